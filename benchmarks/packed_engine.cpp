@@ -1,0 +1,9 @@
+#include <stdexcept>
+
+#include "benchmarks/engine.h"
+
+namespace measuring {
+
+std::unique_ptr<Engine> makePackedEngine() { throw std::runtime_error{"this engine is not built yet"}; }
+
+}  // namespace measuring

@@ -1,0 +1,10 @@
+# Run by qvx_folder: every quoted include in FILES must name one of the ALLOWED folders.
+foreach(file IN LISTS FILES)
+  file(STRINGS "${file}" includes REGEX "^#include \"")
+  foreach(include IN LISTS includes)
+    if(NOT include MATCHES "^#include \"(${ALLOWED})/")
+      message(FATAL_ERROR "${file}: ${include} is outside the folders it may use (${ALLOWED})")
+    endif()
+  endforeach()
+endforeach()
+file(TOUCH "${STAMP}")

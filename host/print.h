@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bytes.h"
+
+namespace host {
+
+/// One touch of a finger, as a sensor sees it.
+struct Print {
+    std::string name;  ///< FINGER_IMPRESSION
+    int width = 0;
+    int height = 0;
+    int dpi = 500;
+    common::Bytes pixels;  ///< Row after row; 0 is black, and ridges are dark.
+};
+
+/// The FINGER of a name FINGER_IMPRESSION.
+inline std::string_view fingerOf(std::string_view name) { return name.substr(0, name.rfind('_')); }
+
+/// Reads a binary 8-bit PGM file. Throws std::runtime_error saying what is wrong with any other.
+Print readPgm(const std::filesystem::path& file);
+
+/// Every PGM file of a folder in name order, at the resolution that its file `dpi` gives (else 500).
+std::vector<Print> readPrints(const std::filesystem::path& folder);
+
+}  // namespace host

@@ -1,0 +1,39 @@
+# Shared by the scripts of this folder. Leaves the caller in the project's root.
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit
+
+# Installs those of the named Debian packages that are missing.
+need_packages() {
+    local package missing=() as_root=()
+    for package in "$@"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] ||
+            missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    ((EUID == 0)) || as_root=(sudo)
+    echo "Installing ${missing[*]}" >&2
+    if ! { "${as_root[@]}" apt-get update -qq &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >&2; then
+        echo "Please install these Debian packages, then try again: ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+# build PRESET [TARGET...]: installs what the preset needs, configures it and builds.
+build() {
+    local preset=$1 packages=(cmake ninja-build)
+    local linux=(g++ libgtest-dev libgmock-dev libbenchmark-dev libsvm-dev)
+    shift
+    case $preset in
+        release | sanitize | threads) packages+=("${linux[@]}") ;;
+        fuzz) packages+=("${linux[@]}" clang libclang-rt-dev) ;;
+        windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64) ;;
+        *)
+            echo "Unknown preset '$preset': use release, sanitize, threads, fuzz or windows." >&2
+            exit 2
+            ;;
+    esac
+    need_packages "${packages[@]}"
+    cmake --preset "$preset" --log-level=WARNING >/dev/null
+    cmake --build --preset "$preset" ${1:+--target "$@"}
+}
