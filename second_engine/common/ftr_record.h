@@ -62,6 +62,7 @@ struct FtrHeader {
 #pragma pack(pop)
 
 struct FtrCore {
+    static constexpr uint8_t kUnspecifiedKind = 3;  ///< of a core whose source gives no kind
     static constexpr uint8_t kNoKind = 4;
 
     int16_t x = 0;
