@@ -96,6 +96,7 @@ struct FtrMinu {
     static constexpr uint8_t kEnding = 1;
     static constexpr uint8_t kBifurcation = 2;
     static constexpr uint8_t kNoType = 5;
+    static constexpr uint8_t kFlagBits = 32 | 64 | 128;  ///< of the type
 
     /// The quality of a minutia whose source does not rate its minutiae.
     static constexpr uint8_t kUnratedQuality = 32;
@@ -104,7 +105,7 @@ struct FtrMinu {
     int16_t y = 0;
     uint8_t direction = kNoDirection;  ///< kNoDirection marks an empty or deleted entry
     uint8_t quality = 0;
-    uint8_t type = kNoType;  ///< bits 32, 64 and 128 are flags
+    uint8_t type = kNoType;
     uint8_t spare = 0;
 
     int32_t Reset();

@@ -2,7 +2,8 @@
 
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
-#include "image_library/logic_error.h"
+#include "second_engine/extraction/formats/angles.h"
+#include "second_engine/extraction/formats/format_errors.h"
 
 namespace tevKNL {
 namespace {
@@ -11,9 +12,6 @@ using common::ByteReader;
 using common::ByteSpan;
 using common::ByteWriter;
 using common::MutableByteSpan;
-
-// The standards count angles counter-clockwise from the right, which is this engine's direction 60.
-constexpr int kRightward = 60;
 
 constexpr std::array<uint8_t, 8> kMagicAndVersion = {'F', 'M', 'R', 0, ' ', '2', '0', 0};
 constexpr size_t kEntrySize = 6;
@@ -96,17 +94,13 @@ size_t writeRecord(const Standard& standard, const FtrRecord& record, const Fing
     out.u8(1).u8(0);  // one finger view
     out.u8(view.fingerPosition).u8(view.impression & 15).u8(view.quality).u8(minutiae.size());
     for (const FtrMinu& minutia : minutiae) {
-        const int degrees = (minutia.direction + kFullTurn - kRightward) % kFullTurn * 3 / 2;
+        const int degrees = stepsFromRight(minutia.direction) * 3 / 2;
         out.u16be(minutia.type << 14 | minutia.x).u16be(minutia.y);
         out.u8(standard.angleOfDegrees(degrees)).u8(standard.ratesMinutiae ? minutia.quality : 0);
     }
     out.u16be(0);  // no extended data
-    if (!out.ok()) imgStd::throwEngineError(imgStd::kInvalidParameter);
+    requireRoom(out);
     return length;
-}
-
-void requireComplete(const ByteReader& in) {
-    if (!in.ok()) imgStd::throwEngineError(imgStd::kBadTemplateHeader);
 }
 
 /// The header of every record that is read here. An ANSI record has no resolution.
@@ -122,10 +116,10 @@ FtrHeader foreignHeader(uint16_t width, uint16_t height, uint16_t dpi) {
             .quality = 80};
 }
 
-FtrMinu foreignMinutia(int x, int y, int stepsFromRight, int type) {
+FtrMinu foreignMinutia(int x, int y, int steps, int type) {
     return {.x = static_cast<int16_t>(x),
             .y = static_cast<int16_t>(y),
-            .direction = static_cast<uint8_t>((stepsFromRight + kRightward) % kFullTurn),
+            .direction = directionOfSteps(steps),
             .quality = FtrMinu::kUnratedQuality,
             .type = static_cast<uint8_t>(type)};
 }
@@ -141,7 +135,7 @@ void readMinutiae(const Standard& standard, ByteSpan bytes, FtrRecord& record) {
         in.skip(1);  // the quality
         record.minutiae[i] = foreignMinutia(typeAndX & kCoordinateMask, y, steps, typeAndX >> 14);
     }
-    requireComplete(in);
+    requireWellFormed(in.ok());
     record.header.minuCount = static_cast<uint8_t>(count);
 }
 
@@ -221,7 +215,7 @@ void readCompactTpl(ByteSpan bytes, FtrRecord& record) {
         const FtrMinu point = compact.decodePoint(in.u32le());
         record.cores[i] = {point.x, point.y, point.direction, point.quality, FtrCore::kUnspecifiedKind};
     }
-    requireComplete(in);
+    requireWellFormed(in.ok());
     record.header.minuCount = static_cast<uint8_t>(minutiae);
     record.header.coreCount = static_cast<uint8_t>(cores);
 }
