@@ -42,6 +42,17 @@ inline int directionDistance(int a, int b) { return angleDiffTable[kAngleTableCe
 /// The shorter arc between two orientations, 0..60.
 inline int orientationDistance(int a, int b) { return orientDiffTable[kAngleTableCentre + a - b]; }
 
+/// The neighbour opposite to, after and before neighbour 0..8 (8 is 0 again); -1 for any other number.
+constexpr int dirOpposite(uint32_t neighbour) {
+    return neighbour > 8 ? -1 : static_cast<int>((neighbour + 4) & 7);
+}
+constexpr int dirNext(uint32_t neighbour) {
+    return neighbour > 8 ? -1 : static_cast<int>((neighbour + 1) & 7);
+}
+constexpr int dirPrev(uint32_t neighbour) {
+    return neighbour > 8 ? -1 : static_cast<int>((neighbour + 7) & 7);
+}
+
 namespace detail {
 
 constexpr uint32_t magnitude(int32_t value) {

@@ -2,33 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "image_library/image_view.h"
 #include "image_library/logic_error.h"
+#include "image_library/region.h"
 
 namespace imgStd {
-
-/// Rows `top` to `bottom` - 1 of columns `left` to `right` - 1.
-struct RoiRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-
-    [[nodiscard]] constexpr int width() const { return right - left; }
-    [[nodiscard]] constexpr int height() const { return bottom - top; }
-    [[nodiscard]] constexpr bool empty() const { return width() <= 0 || height() <= 0; }
-    [[nodiscard]] constexpr bool contains(int y, int x) const {
-        return y >= top && y < bottom && x >= left && x < right;
-    }
-
-    /// The rectangle without a frame of `margin` pixels.
-    [[nodiscard]] constexpr RoiRect inset(int margin) const {
-        return {left + margin, top + margin, right - margin, bottom - margin};
-    }
-
-    friend constexpr bool operator==(const RoiRect&, const RoiRect&) = default;
-};
 
 /// The number of pixels of each grey level.
 using GreyHistogram = std::array<uint32_t, 256>;
@@ -138,16 +118,92 @@ public:
     int FloodFillStats(Image image, ConstImage values, int row, int col, uint8_t oldValue, uint8_t newValue,
                        int* count, int* mean) const;
 
-    // ---- Scanline fills (scan_fill.cpp) ----
+    // ---- Scanline fills (scan_fill.cpp) of 4-connected pixels. The start is filled whatever it holds,
+    // and the outputs are added to, not reset. They recurse, counting from `depth`, and leave unfilled what
+    // lies more than 2000 runs deep. They return `kOk` all the same; `kTooDeep` when `depth` itself is that
+    // great; and `kBadArgument`, with nothing changed, when the start is outside the region or a value
+    // that they write would be filled again. ----
 
-    /// Gives the 4-connected pixels of value 255 the label. Adds their number to `area`, and the length of
-    /// their outline to `contacts`.
+    using PixelTest = bool (*)(uint8_t pixel, uint8_t target);
+
+    /// Fills the pixels that pass the test.
+    int ScanFillIf(Image image, int row, int col, uint8_t target, PixelTest test, uint8_t newValue,
+                   int depth = 0) const;
+
+    int ScanFill(Image image, int row, int col, uint8_t oldValue, uint8_t newValue, int depth = 0) const;
+
+    /// Also gives the same pixels of a second image `secondValue`.
+    int ScanFillDual(Image image, Image second, int row, int col, uint8_t oldValue, uint8_t newValue,
+                     uint8_t secondValue, int depth = 0) const;
+
+    /// Also grow `box` to hold the filled pixels, count those, and count the runs after which the box is
+    /// still less than 40 wide.
+    int ScanFillBox(Image image, int row, int col, uint8_t oldValue, uint8_t newValue, RoiRect& box,
+                    int depth = 0) const;
+    int ScanFillBoxCount(Image image, int row, int col, uint8_t oldValue, uint8_t newValue, RoiRect& box,
+                         int& count, int depth = 0) const;
+    int ScanFillShape(Image image, int row, int col, uint8_t oldValue, uint8_t newValue, RoiRect& box,
+                      int& area, int& narrowRuns, int depth = 0) const;
+
+    /// Gives the outline of the filled pixels the value `border`. `borderCount` counts a pixel twice when
+    /// it lies open both above and below.
+    int ScanFillBorder(Image image, int row, int col, uint8_t oldValue, uint8_t newValue, uint8_t border,
+                       int& borderCount, int& count, int depth = 0) const;
+
+    /// Fills pixels of value 255. `contacts` measures their outline: the sides that face something else.
     int LabelRegion(Image image, int row, int col, uint8_t label, int& contacts, int& area,
                     int depth = 0) const;
+
+    // ---- Component filters (component_filters.cpp). A component is a 4-connected set of pixels of
+    // `value`; one that is dropped becomes `other`. The two least values besides those serve as labels, so
+    // the region must not hold them. The first three filters throw `kNothingSelected` when they would keep
+    // nothing, and then leave the labels in the image. ----
+
+    /// Keeps the components of at least `minCount` pixels over which `stats` averages at least `minMean`.
+    void FilterComponents(Image image, int minCount, uint8_t value, uint8_t other, ConstImage stats,
+                          int minMean) const;
+
+    /// Keeps the two largest of the components that reach `minMean`, or half of it and `minCount`, or 20
+    /// times `minCount`. All the rest of the region becomes `other`.
+    void KeepTwoLargest(Image image, int minCount, uint8_t value, uint8_t other, ConstImage stats,
+                        int minMean) const;
+
+    /// Keeps the first of the largest components. All the rest of the region becomes `other`.
+    void KeepLargest(Image image, uint8_t value, uint8_t other) const;
+
+    /// Drops the components that are on average less than 30 wide, and from those with a narrow top the
+    /// rows shorter than 50. A component of one row stays.
+    void FilterThinComponents(Image image, uint8_t value, uint8_t other) const;
+
+    /// Replaces the runs of `value` below `minLength`: those along rows, then those along columns.
+    void RemoveShortRuns(Image image, uint8_t value, uint8_t newValue, int minLength) const;
 
     // ---- Histograms (histogram.cpp) ----
 
     [[nodiscard]] GreyHistogram Histogram(ConstImage image) const;
+
+    /// Counts the pixels whose mask is not 0.
+    [[nodiscard]] GreyHistogram MaskedHistogram(ConstImage image, ConstImage mask) const;
+
+    /// The grey level at which `share` / 128 of `total` pixels have been passed, coming from the dark or
+    /// from the bright end. `share` is at most 128; a `total` below 1 is added to the histogram's own.
+    [[nodiscard]] static int HistLowCut(const GreyHistogram& histogram, uint32_t share, int total = 0);
+    [[nodiscard]] static int HistHighCut(const GreyHistogram& histogram, uint32_t share, int total = 0);
+
+    /// The cuts at 24 / 128 from the dark and 30 / 128 from the bright end. Sets both, and then throws
+    /// `kNothingSelected` if they cross.
+    static void HistRange(const GreyHistogram& histogram, int& low, int& high);
+
+    /// Spreads the grey levels below 255 evenly; when there are none, copies. May work in place.
+    void HistEqualize(ConstImage src, Image dst) const;
+
+    /// `HistEqualize` by a given histogram, in which it leaves the new grey level of each old one.
+    void HistEqualizeWith(ConstImage src, Image dst, GreyHistogram& histogram) const;
+
+    /// Paints over the ramps, up to 32 deep, along which the mean grey level rises from each border of the
+    /// whole image (flatten_borders.cpp). Needs 32 x 32 pixels. When the top and bottom ramps meet, the
+    /// sides are left alone.
+    void FlattenBorders(Image image) const;
 
 private:
     /// Throws `kBadArgument` unless every image is there and of this size, and the region lies inside it.
@@ -155,6 +211,13 @@ private:
     void requireImages(const ImageView<Pixel>&... images) const {
         requireArgument(((images && images.rows() == m_nRows && images.cols() == m_nCols) && ...));
         requireArgument(m_roi.bottom <= m_nRows && m_roi.right <= m_nCols);
+    }
+
+    void requireRadius(int radius) const { requireArgument(radius >= 0 && radius <= m_nMaxRadius); }
+
+    template <typename Pixel>
+    [[nodiscard]] std::span<Pixel> regionRow(ImageView<Pixel> image, int y) const {
+        return image.row(y).subspan(m_roi.left, m_roi.width());
     }
 
     int m_nRows = 0;
