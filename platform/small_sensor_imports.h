@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /// The four operations of the small-sensor library, QvxFingerMini. On Windows they are exported and
@@ -9,6 +10,10 @@
 #else
 #define QVX_MINI_API extern "C" __attribute__((visibility("default")))
 #endif
+
+/// The library writes no longer template than this and reads no further into one, whatever its bytes are.
+/// It is what the adapter's smaller records hold.
+constexpr size_t kQvxMiniMaxTplSize = 468;
 
 /// Ordinal 1. Returns 0 and sets `handle`, or an error code.
 QVX_MINI_API int32_t QvxMiniCreate(void** handle);

@@ -44,6 +44,16 @@ constexpr int ortDiff(int a, int b) {
 
 constexpr int oppositeDir(int dir) { return dir < kHalfTurn ? dir + kHalfTurn : dir - kHalfTurn; }
 
+constexpr int orientationOf(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
+
+/// `dir` turned by `turn`; all three are 0..239.
+constexpr int turned(int dir, int turn) {
+    return dir + turn < kFullTurn ? dir + turn : dir + turn - kFullTurn;
+}
+
+/// The turn, 0..239, that takes one direction to another.
+constexpr int turnBetween(int from, int to) { return to >= from ? to - from : to - from + kFullTurn; }
+
 constexpr int kAtanTableSide = 50;
 using AtanTable = std::array<std::array<uint8_t, kAtanTableSide>, kAtanTableSide>;
 

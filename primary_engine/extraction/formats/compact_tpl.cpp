@@ -198,6 +198,7 @@ int compactTplCount(const uint8_t* tpl) {
 }
 
 ByteSpan compactTplExtent(const uint8_t* tpl) {
+    if (!tpl) return {};
     ByteReader in{{tpl, kCompactHeaderSize}};
     const Header header = readHeader(in);
     // Such a count is refused anyway, so it is not followed into memory that may not be the template's.

@@ -46,8 +46,8 @@ int compactTplLength(common::ByteSpan tpl, int& length);
 /// The number of minutiae that the header announces; 0 for null.
 int compactTplCount(const uint8_t* tpl);
 
-/// The bytes that the template at `tpl` claims by its own counts. A map block has no stored length, so it
-/// is given the most it can take; the decoder stops where it ends.
+/// The bytes that the template at `tpl` claims by its own counts; none for null. A map block has no stored
+/// length, so it is given the most it can take; the decoder stops where it ends.
 common::ByteSpan compactTplExtent(const uint8_t* tpl);
 
 /// Whether `bytes` start with "VXM", as the engine adapter's template records do.

@@ -1,0 +1,127 @@
+#include "primary_engine/matching/pair_table/match_area.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace primary {
+namespace {
+
+int distance(Point a, Point b) { return tableHypot2(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+/// Lists, in index order and without their geometry, the pairs of a length from `shortest` to below `bound`.
+void findPairs(const FtrMinutiae& minutiae, int shortest, int bound, std::vector<PairRecord>& pairs) {
+    pairs.clear();
+    FtrMinutiae::Column lengths;
+    for (int i = 0; i < minutiae.minuCount; ++i) {
+        for (int j = i + 1; j < minutiae.minuCount; ++j) {
+            lengths[j] = distance(positionOf(minutiae, i), positionOf(minutiae, j));
+        }
+        for (int j = i + 1; j < minutiae.minuCount; ++j) {
+            if (lengths[j] < shortest || lengths[j] >= bound) continue;
+            pairs.push_back({.length = static_cast<uint16_t>(lengths[j]),
+                             .i = static_cast<uint8_t>(i),
+                             .j = static_cast<uint8_t>(j)});
+        }
+    }
+}
+
+/// A stable counting sort. Every key is below `start.size() - 1`; `start` receives where each key begins.
+template <typename Key>
+void sortPairs(const std::vector<PairRecord>& pairs, Key key, std::span<int32_t> start,
+               std::vector<PairRecord>& sorted) {
+    std::ranges::fill(start, 0);
+    for (const PairRecord& pair : pairs) ++start[key(pair)];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    sorted.resize(pairs.size());
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) sorted[--start[key(*pair)]] = *pair;
+}
+
+void fileInBuckets(const std::vector<PairRecord>& pairs, MatchArea& area) {
+    const auto angleAtI = [](const PairRecord& pair) { return pair.angleI; };
+    sortPairs(pairs, angleAtI, area.bucketStart, area.pairs);
+}
+
+/// Cuts `scratch.found` to its `count` shortest pairs. Of equally long ones the last found come first.
+void keepShortest(size_t count, int lengthBound, PairScratch& scratch) {
+    const auto length = [](const PairRecord& pair) { return pair.length; };
+    std::ranges::reverse(scratch.found);
+    scratch.lengthStart.resize(lengthBound + 1);
+    sortPairs(scratch.found, length, scratch.lengthStart, scratch.kept);
+    scratch.found.assign(scratch.kept.begin(), scratch.kept.begin() + static_cast<ptrdiff_t>(count));
+}
+
+void buildProbePairs(const MatchPreset& params, MatchArea& area, PairScratch& scratch) {
+    findPairs(area.features, params.pairDistMin, params.pairDistMax, scratch.found);
+    const size_t budget = params.probePairBudget / 2;
+    if (scratch.found.size() >= budget) keepShortest(budget, params.pairDistMax, scratch);
+
+    area.pairLenBound = 0;
+    scratch.kept.clear();
+    for (PairRecord pair : scratch.found) {
+        pairGeometry(pair, area.features);
+        scratch.kept.push_back(pair);
+        scratch.kept.push_back(swapPairAngles(pair));
+        if (pair.length > area.pairLenBound) area.pairLenBound = pair.length + 1;
+    }
+    fileInBuckets(scratch.kept, area);
+}
+
+void buildGalleryPairs(const MatchPreset& params, int lengthBound, MatchArea& area, PairScratch& scratch) {
+    findPairs(area.features, params.pairDistMin + 1, lengthBound, scratch.found);
+    scratch.found.resize(std::min<size_t>(scratch.found.size(), params.galleryPairBudget));
+    for (PairRecord& pair : scratch.found) pairGeometry(pair, area.features);
+    fileInBuckets(scratch.found, area);
+}
+
+void measureFromCore(bool wanted, MatchArea& area) {
+    const FtrSet& features = area.features;
+    area.coreIndex = wanted ? uniqueCoreIndex(features) : MatchArea::kNoCore;
+    if (!area.hasCore()) return;
+    const Point core{features.sgX[area.coreIndex], features.sgY[area.coreIndex]};
+    for (int i = 0; i < features.minuCount; ++i) area.coreDist[i] = distance(positionOf(features, i), core);
+}
+
+int centreOf(std::span<const int32_t> coordinates) {
+    int least = 10000;
+    int most = 0;
+    for (const int value : coordinates) {
+        least = std::min(least, value);
+        most = std::max(most, value);
+    }
+    return (least + most) / 2;
+}
+
+}  // namespace
+
+void pairGeometry(PairRecord& pair, const FtrMinutiae& minutiae) {
+    const int line = lineDir(positionOf(minutiae, pair.i), positionOf(minutiae, pair.j));
+    pair.orientation = static_cast<uint8_t>(orientationOf(line));
+    pair.angleI = static_cast<uint8_t>(turnBetween(minutiae.minuDir[pair.i], line));
+    pair.angleJ = static_cast<uint8_t>(turnBetween(minutiae.minuDir[pair.j], oppositeDir(line)));
+}
+
+PairRecord swapPairAngles(const PairRecord& pair) {
+    return {pair.length, pair.orientation, pair.angleJ, pair.angleI, pair.j, pair.i};
+}
+
+int uniqueCoreIndex(const FtrSingularPoints& points) {
+    const auto types = std::span{points.sgType}.first(points.sgCount);
+    if (std::ranges::count(types, FtrSet::kCore) != 1) return MatchArea::kNoCore;
+    return static_cast<int>(std::ranges::find(types, FtrSet::kCore) - types.begin());
+}
+
+void prepareProbeArea(const MatchPreset& params, MatchArea& area, PairScratch& scratch) {
+    buildProbePairs(params, area, scratch);
+    measureFromCore(params.useCore, area);
+}
+
+void prepareGalleryArea(const MatchPreset& params, MatchArea& area, const MatchArea& probe,
+                        PairScratch& scratch) {
+    buildGalleryPairs(params, probe.pairLenBound, area, scratch);
+    measureFromCore(probe.hasCore(), area);
+    const size_t count = area.features.minuCount;
+    area.centre = {centreOf({area.features.minuX.data(), count}),
+                   centreOf({area.features.minuY.data(), count})};
+}
+
+}  // namespace primary
