@@ -18,6 +18,13 @@ struct Print {
     common::Bytes pixels;  ///< Row after row; 0 is black, and ridges are dark.
 };
 
+/// A pointer to each row of the print.
+inline std::vector<const uint8_t*> rowPointers(const Print& print) {
+    std::vector<const uint8_t*> rows(print.height);
+    for (int y = 0; y < print.height; ++y) rows[y] = &print.pixels[y * print.width];
+    return rows;
+}
+
 /// The FINGER of a name FINGER_IMPRESSION.
 inline std::string_view fingerOf(std::string_view name) { return name.substr(0, name.rfind('_')); }
 

@@ -47,10 +47,9 @@ TplCHeader readHeaderC(TplHeaderInfo& info, common::ByteSpan tpl, int newestVers
     return header;
 }
 
-uint32_t sealAndWrite(common::MutableByteSpan tpl, bool withContent, common::MutableByteSpan out) {
+void sealAndWrite(common::MutableByteSpan tpl, common::MutableByteSpan out) {
     tpl[kCrcOffset] = tplCrc8(tpl.first(kCrcOffset));
     requireRoom(common::ByteWriter{out}.bytes(tpl));
-    return withContent ? kTplCSize : kTplCSize - 1;
 }
 
 int peekMinutiaCount(common::ByteSpan tpl, size_t offset) {

@@ -68,8 +68,11 @@ constexpr bool hasContent(uint32_t sizeCode, const FtrRecord& record) {
     return sizeCode != 0 && record.header.level >= kLevelSingularPoints;
 }
 
-/// Closes a template with its CRC, writes it and returns the length that its packer reports.
-uint32_t sealAndWrite(common::MutableByteSpan tpl, bool withContent, common::MutableByteSpan out);
+/// The length that a packer reports.
+constexpr uint32_t reportedLength(bool withContent) { return withContent ? kTplCSize : kTplCSize - 1; }
+
+/// Closes a template with its CRC and writes it.
+void sealAndWrite(common::MutableByteSpan tpl, common::MutableByteSpan out);
 
 /// The minutia count of a template, which stands at `offset`.
 int peekMinutiaCount(common::ByteSpan tpl, size_t offset);

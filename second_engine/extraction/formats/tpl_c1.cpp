@@ -20,7 +20,8 @@ uint32_t packTplC1(uint32_t sizeCode, const FtrRecord& record, common::MutableBy
         encodeMinutiaeC1(record, tpl);
         tpl.bodyLength = BigEndian16::of(sizeof tpl.cores + tpl.minuCount * sizeof(TplC1Minu));
     }
-    return sealAndWrite(bytesOf(tpl), withContent, out);
+    sealAndWrite(bytesOf(tpl), out);
+    return reportedLength(withContent);
 }
 
 void unpackTplC1(TplHeaderInfo& info, common::ByteSpan bytes, FtrRecord& record) {

@@ -22,7 +22,8 @@ uint32_t packTplC2(uint32_t sizeCode, const FtrRecord& record, common::MutableBy
         encodeMinutiaeC2(record, tpl);
         encodeGridC2(record, tpl.grid);
     }
-    return sealAndWrite(bytesOf(tpl), withContent, out);
+    sealAndWrite(bytesOf(tpl), out);
+    return reportedLength(withContent);
 }
 
 void unpackTplC2(TplHeaderInfo& info, common::ByteSpan bytes, FtrRecord& record) {

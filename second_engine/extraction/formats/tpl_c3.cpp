@@ -44,7 +44,8 @@ uint32_t packTplC3(uint32_t sizeCode, const FtrRecord& record, common::MutableBy
         encodeGridC3(record, tpl.tail.grid);
         tpl.bodyLength = BigEndian16::of(moveTailForward(tpl));
     }
-    return sealAndWrite(bytesOf(tpl), withContent, out);
+    sealAndWrite(bytesOf(tpl), out);
+    return reportedLength(withContent);
 }
 
 void unpackTplC3(TplHeaderInfo& info, common::ByteSpan bytes, FtrRecord& record) {
