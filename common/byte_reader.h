@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include "common/bytes.h"
 
 namespace common {
@@ -39,6 +42,16 @@ public:
     uint32_t u32le() { return littleEndian(4); }
     uint16_t u16be() { return static_cast<uint16_t>(bigEndian(2)); }
     uint32_t u32be() { return bigEndian(4); }
+
+    /// A structure of the platform, as it lies in memory.
+    template <typename Object>
+    Object object() {
+        static_assert(std::is_trivially_copyable_v<Object>);
+        Object value{};
+        const ByteSpan field = bytes(sizeof value);
+        if (!field.empty()) std::memcpy(&value, field.data(), sizeof value);
+        return value;
+    }
 
 private:
     uint32_t littleEndian(size_t size) {
