@@ -9,7 +9,14 @@
 
 namespace tevKNL {
 
+namespace matcher {
 struct Comparison;
+struct MatchSide;
+}  // namespace matcher
+
+/// The two results of a comparison that ran to its end.
+constexpr int32_t kNoMatch = 16;
+constexpr int32_t kMatch = 18;
 
 /// The matcher of the second engine. One thread uses it at a time.
 ///
@@ -38,10 +45,33 @@ public:
     /// does not show that the samples are of one finger.
     int32_t Merge(const FtrRecord* samples, int32_t count, FtrRecord* out, FtrMatchResult* result);
 
+    /// Copies a record in as side A, or as side B, which is the one that is moved. Returns 0; 20 for null or
+    /// a record without features; 21 for one with too few minutiae.
+    int32_t loadFtr1(const FtrRecord* record);
+    int32_t loadFtr2(const FtrRecord* record);
+
+    /// Forgets side A and the last result. Returns 0.
+    int32_t Reset();
+
+    /// What the last comparison found, as far as it came; null before the first.
+    [[nodiscard]] const matcher::Comparison* lastComparison() const { return m_comparison.get(); }
+
 private:
+    matcher::Comparison& comparison();
+    int32_t load(const FtrRecord* record, matcher::MatchSide& side) const;
+
+    /// Loads the records in this order and runs both stages. Leaves the score in `m_result`.
+    int32_t compare(const FtrRecord& a, const FtrRecord& b);
+
+    /// Finds how B lies on A, and how it is deformed. False when it finds no way.
+    bool localMatch();
+
+    /// Lays B on A and weighs what coincides. Returns kMatch or kNoMatch.
+    int32_t globalMatch();
+
     TevMatchArgs m_matchArgs;
     FtrMatchResult m_result;
-    std::unique_ptr<Comparison> m_comparison;
+    std::unique_ptr<matcher::Comparison> m_comparison;
 };
 
 }  // namespace tevKNL

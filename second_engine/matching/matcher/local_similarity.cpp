@@ -1,0 +1,85 @@
+#include "second_engine/matching/matcher/local_similarity.h"
+
+#include <bit>
+
+namespace tevKNL::matcher {
+namespace {
+
+constexpr int kAngleTolerance = 20;
+constexpr int kDistanceTolerance = 31;
+
+/// The agreement of two neighbours that are the same in every respect, ridge counts included.
+constexpr int kFullAgreement = 5120;
+
+using Places = IndexedLocal::Places;
+
+/// Adds `place` to the entries that are nearer to `centre` than `tolerance`.
+void markAround(std::span<Places> table, int centre, int tolerance, Places place) {
+    const int end = std::min(centre + tolerance, static_cast<int>(table.size()));
+    for (int value = std::max(centre - tolerance + 1, 0); value < end; ++value) table[value] |= place;
+}
+
+void markArc(std::span<Places> table, int centre, Places place) {
+    markAround(table, centre, kAngleTolerance, place);
+    markAround(table, centre + (centre < kHalfTurn ? kFullTurn : -kFullTurn), kAngleTolerance, place);
+}
+
+int ridgeWeight(int ridgesA, int ridgesB) {
+    if (ridgesA == kNoRidgeCount || ridgesB == kNoRidgeCount) return 16;
+    constexpr std::array kByDifference = {20, 16, 8, 4, 0};
+    return kByDifference[std::min(std::abs(ridgesA - ridgesB), 4)];
+}
+
+/// Pairs of places in the two lists of neighbours, weighed by their agreement.
+using Agreements = BoundedList<WeightedPair, kMaxNeighbours * kMaxNeighbours>;
+
+Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b, int rotation) {
+    Agreements agreements;
+    for (int placeB = 0; placeB < b.neighbours.size(); ++placeB) {
+        const LocalNbr& ofB = b.neighbours[placeB];
+        const int direction = wrapDirection(ofB.direction + rotation);
+        const int bearing = wrapDirection(ofB.bearing + rotation);
+        for (unsigned places = a.resembling(direction, bearing, ofB.distance); places; places &= places - 1) {
+            const int placeA = std::countr_zero(places);
+            const LocalNbr& ofA = a.local().neighbours[placeA];
+            const int fit = falloff(kDistanceTolerance, std::abs(ofA.distance - ofB.distance)) *
+                            falloff(kAngleTolerance, directionDistance(ofA.direction, direction)) *
+                            falloff(kAngleTolerance, directionDistance(ofA.bearing, bearing));
+            agreements.append(
+                makePair(placeB, placeA, fit * ridgeWeight(ofA.ridgeCount, ofB.ridgeCount) >> 13));
+        }
+    }
+    return agreements;
+}
+
+}  // namespace
+
+IndexedLocal::IndexedLocal(const MinuLocal& local) : m_local{local} {
+    Places place = 1;
+    for (const LocalNbr& neighbour : local.neighbours) {
+        markArc(m_byDirection, neighbour.direction, place);
+        markArc(m_byBearing, neighbour.bearing, place);
+        markAround(m_byDistance, neighbour.distance, kDistanceTolerance, place);
+        place = static_cast<Places>(place << 1);
+    }
+}
+
+std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b, int rotation,
+                                   std::vector<NbrPair>& nbrPairs) {
+    Agreements agreements = agreementsOf(a, b, rotation);
+    if (agreements.size() < 2) return std::nullopt;
+    const PairList places = greedyPairs(agreements);
+    if (places.size() < 2) return std::nullopt;
+
+    int64_t sum = int64_t{a.local().quality} * b.quality * kFullAgreement;
+    for (const WeightedPair& pair : places) {
+        const LocalNbr& ofB = b.neighbours[pair.b];
+        const LocalNbr& ofA = a.local().neighbours[pair.a];
+        nbrPairs.push_back({ofB.index, ofA.index, pair.weight});
+        sum += ofB.quality * ofA.quality * pair.weight;
+    }
+    const int norms = b.qualityNorm * a.local().qualityNorm;
+    return norms == 0 ? 0 : static_cast<int>(sum / norms / 16);
+}
+
+}  // namespace tevKNL::matcher

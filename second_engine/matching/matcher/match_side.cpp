@@ -1,0 +1,31 @@
+#include "second_engine/matching/matcher/match_side.h"
+
+namespace tevKNL::matcher {
+namespace {
+
+constexpr uint8_t kTopQuality = 63;
+
+/// The deformation field needs a grid even when the record carries no cells, as none from the extractor does.
+GridSize gridToMatchOn(const FtrHeader& header) {
+    const bool hasGrid = header.level >= kLevelCells && header.gridRows > 0 && header.gridCols > 0;
+    return hasGrid ? gridOf(header) : GridSize{gridSideFor(header.height), gridSideFor(header.width)};
+}
+
+}  // namespace
+
+void MatchSide::load(const FtrRecord& source) {
+    record = source;
+    FtrHeader& header = record.header;
+    header.coreCount = static_cast<uint8_t>(source.usedCores().size());
+    header.deltaCount = static_cast<uint8_t>(source.usedDeltas().size());
+    header.minuCount = static_cast<uint8_t>(source.usedMinutiae().size());
+    grid = gridToMatchOn(header);
+
+    for (int index = 0; index < count(); ++index) record.minutiae[index].direction %= kFullTurn;
+    if (isPartial()) {
+        for (int index = 0; index < header.coreCount; ++index) record.cores[index].quality = kTopQuality;
+        for (int index = 0; index < header.deltaCount; ++index) record.deltas[index].quality = kTopQuality;
+    }
+}
+
+}  // namespace tevKNL::matcher

@@ -1,0 +1,110 @@
+#include "second_engine/matching/matcher/relaxation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tevKNL::matcher {
+namespace {
+
+constexpr int kMaxRefinement = 10;
+using RotationVotes = std::array<int, 2 * kMaxRefinement + 1>;
+
+/// Each rotation from `firstRotation` on gains by how close it brings `offsetB` to `offsetA`.
+void voteForRotations(Point offsetA, Point offsetB, int firstRotation, RotationVotes& votes) {
+    constexpr int kReach = 24;
+    for (size_t step = 0; step < votes.size(); ++step) {
+        const Point miss = offsetA - rotate(offsetB, wrapDirection(firstRotation + static_cast<int>(step)));
+        if (!fitsBox(miss, kReach)) continue;
+        votes[step] += imgStd::hypotTable[kReach - std::abs(miss.y)][kReach - std::abs(miss.x)];
+    }
+}
+
+int ridgeWeight(int ridgesA, int ridgesB) {
+    if (ridgesA == kNoRidgeCount || ridgesB == kNoRidgeCount) return 96;
+    constexpr std::array kByDifference = {128, 96, 48, 0};
+    return kByDifference[std::min(std::abs(ridgesA - ridgesB), 3)];
+}
+
+/// The geometric mean of the agreement in x, in y, in rotation and in the ridge count.
+int supportOf(const MatchSide& a, const MatchSide& b, const Hypotheses& hypotheses, const WeightedPair& pair,
+              const NbrPair& neighbour) {
+    const MatchHyp& supporter = hypotheses[neighbour];
+    if (supporter.score <= 0) return 0;
+    const int turn = directionDistance(hypotheses[pair].rotation, supporter.rotation);
+    if (turn >= 16) return 0;
+    const Point miss = residualOf(a, b, pair, neighbour, supporter.rotation);
+    if (!fitsBox(miss, 20)) return 0;
+
+    const int product = falloff(20, std::abs(miss.x)) * falloff(20, std::abs(miss.y)) * falloff(16, turn) *
+                        ridgeWeight(a.ridgeCounts(pair.a, neighbour.a), b.ridgeCounts(pair.b, neighbour.b));
+    return static_cast<int>(std::sqrt(std::sqrt(static_cast<double>(product))));
+}
+
+int relaxedSimilarity(const MatchSide& a, const MatchSide& b, const Hypotheses& hypotheses,
+                      const WeightedPair& pair) {
+    const int normA = a.locals[pair.a].qualityNorm;
+    const int normB = b.locals[pair.b].qualityNorm;
+    if (hypotheses[pair].similarity == 0 || normA == 0 || normB == 0) return 0;
+
+    const auto share = [&](const WeightedPair& of, int support) {
+        return static_cast<float>(qualityOf(a, b, of)) *
+               static_cast<float>(support * hypotheses[of].similarity);
+    };
+    float sum = share(pair, 128);
+    for (const NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
+        if (neighbour.weight > 0) sum += share(neighbour, neighbour.weight);
+    }
+    return static_cast<int>(sum / static_cast<float>(normB) / static_cast<float>(normA));
+}
+
+}  // namespace
+
+int plateauCentre(std::span<const int> votes) {
+    const auto first = std::ranges::max_element(votes);
+    const auto end = std::find_if(first, votes.end(), [&](int vote) { return vote < *first; });
+    return static_cast<int>((first - votes.begin()) + (end - first) / 2);
+}
+
+void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    for (const WeightedPair& pair : hypotheses.shortlist) {
+        MatchHyp& hypothesis = hypotheses[pair];
+        const int firstRotation = directionDifference(hypothesis.rotation, kMaxRefinement);
+        RotationVotes votes{};
+        for (const NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
+            if (hypotheses[neighbour].score <= 0) continue;
+            voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), firstRotation,
+                             votes);
+        }
+        // Without any vote the plateau is the whole range, and its centre the rotation as it was.
+        hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + plateauCentre(votes)));
+    }
+}
+
+void nbrSupport(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    for (const WeightedPair& pair : hypotheses.shortlist) {
+        for (NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
+            neighbour.weight = supportOf(a, b, hypotheses, pair, neighbour);
+        }
+    }
+}
+
+void relaxScores(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    nbrSupport(a, b, hypotheses);
+    for (const WeightedPair& pair : hypotheses.shortlist)
+        hypotheses[pair].similarity = hypotheses[pair].score;
+
+    for (int round = 0; round < 3; ++round) {
+        int best = 1;
+        for (WeightedPair& pair : hypotheses.shortlist) {
+            pair.weight = relaxedSimilarity(a, b, hypotheses, pair);
+            best = std::max(best, pair.weight);
+        }
+        for (WeightedPair& pair : hypotheses.shortlist) {
+            pair.weight = pair.weight * kTopScore / best;
+            hypotheses[pair].similarity = static_cast<int16_t>(pair.weight);
+        }
+    }
+}
+
+}  // namespace tevKNL::matcher
