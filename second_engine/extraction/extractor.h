@@ -77,8 +77,6 @@ public:
     static int32_t loadBmp(uint8_t* const* rows, const char* path, int32_t width, int32_t height);
 
 private:
-    void requireImage() const;
-
     /// Hands the image over to a pipeline, which gives everything back to the pools when it ends.
     WorkImages takeImages();
 
