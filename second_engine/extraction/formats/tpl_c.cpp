@@ -42,7 +42,7 @@ int32_t checkTplCrc(common::ByteSpan tpl, uint8_t expected) {
 TplCHeader readHeaderC(TplHeaderInfo& info, common::ByteSpan tpl, int newestVersion) {
     common::ByteReader in{tpl};
     const auto header = readSlot<TplCHeader>(in);
-    requireWellFormed(header.magic == TplCHeader::kMagic && header.version <= newestVersion);
+    requireWellFormed(in.ok() && header.magic == TplCHeader::kMagic && header.version <= newestVersion);
     info = {header.version, header.marker};
     return header;
 }

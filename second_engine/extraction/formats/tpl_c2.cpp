@@ -74,7 +74,7 @@ void decodeSingularC2(const TplC2& tpl, FtrRecord& record) {
 
 void encodeMinutiaeC2(const FtrRecord& record, TplC2& tpl) {
     const TiledMinutiae tiled = encodeTiles(record, kGroups, tpl.minutiae.size());
-    std::ranges::copy(tiled.counts, tpl.groupSizes.begin());
+    tpl.groupSizes = {tiled.counts[0], tiled.counts[1]};
     std::ranges::copy(tiled.slots, tpl.minutiae.begin());
     tpl.minuCount = static_cast<uint8_t>(tiled.slots.size());
 }

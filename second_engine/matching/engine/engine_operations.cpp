@@ -15,7 +15,6 @@ using imgStd::kInvalidParameter;
 using imgStd::kOk;
 
 constexpr size_t kMaxEnrolmentSamples = 5;
-constexpr int32_t kMergeFailed = 16;
 
 /// An image gathered into one block, as the extractor takes it. No rows make no block.
 class ImageBlock {
@@ -114,7 +113,7 @@ int32_t mergeAndWrite(TevContext& context, std::span<const FtrRecord> samples, u
     const int32_t code =
         context.matcher().Merge(samples.data(), static_cast<int32_t>(samples.size()), &merged, &result);
     // A single sample is taken as it is, even when it holds nothing.
-    if (code == kMergeFailed || merged.usedMinutiae().empty()) return kMergeFailed;
+    if (code == kNoMatch || merged.usedMinutiae().empty()) return kNoMatch;
     *value = result.score;
     return writeNative(context, merged, out, outLen);
 }
