@@ -41,4 +41,8 @@ constexpr int kComparisonFailed = -401;
 constexpr int kUnsupportedFormat = -402;
 constexpr int kWrongGalleryState = -1000;  ///< A gallery is loaded and must not be, or the reverse.
 
+// Identification among packed block templates
+constexpr int kSearchNotStarted = -1;
+constexpr int kNotIdentified = -11;
+
 }  // namespace primary

@@ -5,6 +5,7 @@
 
 #include "platform/small_sensor_imports.h"
 #include "primary_engine/extraction/formats/standard_records.h"
+#include "primary_engine/matching/dual_tpl.h"
 #include "primary_engine/matching/match.h"
 #include "primary_engine/matching/tpl_format.h"
 
@@ -100,6 +101,7 @@ int DevAlgVerify(ByteSpan first, ByteSpan second, AlgContext* context) {
 
     const auto bothAre = [&](TplFormat format) { return a.is(format) && b.is(format); };
     if (bothAre(TplFormat::kSmallSensor)) return compareInSmallSensorLibrary(a.whole(), b.whole());
+    if (bothAre(TplFormat::kDual)) return compareDualTpl(a.whole(), b.whole(), *context);
     return compareCompact(a.compact(), b.compact(), *context);
 }
 

@@ -56,6 +56,14 @@ struct TaggedGrid {
 
     /// At most kCapacity.
     [[nodiscard]] int cellCount() const { return gridCols * gridRows; }
+
+    /// The cell under a pixel; kNone outside the grid.
+    [[nodiscard]] int orientationAt(Point pixel) const {
+        // A negative coordinate becomes a huge one.
+        const unsigned col = static_cast<unsigned>(pixel.x) / kCellSide;
+        const unsigned row = static_cast<unsigned>(pixel.y) / kCellSide;
+        return col < gridCols && row < gridRows ? ortGrid[row * gridCols + col] : kNone;
+    }
 };
 
 /// A finger as the small-image extractor describes it and the packed block matcher compares it.
