@@ -56,4 +56,15 @@ private:
     std::vector<uint8_t> m_pixels;
 };
 
+/// Calls `visit(point)`, row by row, for the pixels of `image` at most `radius` from `centre` along each
+/// axis.
+template <typename Visit>
+void forEachAround(const RowImage& image, Point centre, int radius, Visit visit) {
+    const int right = std::min(centre.x + radius, image.width() - 1);
+    const int bottom = std::min(centre.y + radius, image.height() - 1);
+    for (int y = std::max(centre.y - radius, 0); y <= bottom; ++y) {
+        for (int x = std::max(centre.x - radius, 0); x <= right; ++x) visit(Point{x, y});
+    }
+}
+
 }  // namespace primary
