@@ -1,39 +1,54 @@
 #include "second_engine/extraction/stages/binarisation.h"
 
-#include <array>
+#include <vector>
 
 #include "image_library/image_pool.h"
 #include "image_library/img_proc.h"
+#include "image_library/window_sums.h"
 
 namespace tevKNL {
 namespace {
 
-constexpr std::array<int, 3> kRadii{3, 5, 7};
+/// The window over which ridges of some widths are compared with their surroundings.
+struct Scale {
+    uint8_t minWidth;
+    uint8_t maxWidth;
+    int radius;
+};
 
-/// The index of the radius that suits a ridge width.
-int windowFor(uint8_t width) { return (width >= 72) + (width >= 120); }
+constexpr Scale kScales[] = {{1, 71, 3}, {72, 119, 5}, {120, 255, 7}};
+
+void blackenDarkPixels(ConstImage grey, ConstImage widthMap, Scale scale, Image binary) {
+    const int cols = grey.cols();
+    const auto greyRow = [grey](int y) { return grey[y]; };
+    imgStd::WindowSums<int32_t, decltype(greyRow)> windows{grey.rows(), cols, scale.radius, scale.radius,
+                                                           greyRow};
+    std::vector<uint8_t> windowCols(cols);
+    for (int x = 0; x < cols; ++x)
+        windowCols[x] = static_cast<uint8_t>(imgStd::clippedSide(x, scale.radius, cols));
+
+    for (int y = 0; y < grey.rows(); ++y) {
+        const auto sums = windows.nextRow();
+        const int windowRows = imgStd::clippedSide(y, scale.radius, grey.rows());
+        const uint8_t* const across = windowCols.data();
+        for (int x = 0; x < cols; ++x) {
+            // Sums of up to 15 x 15 pixels fit 16 bits, which doubles what one vector holds.
+            const bool isDark =
+                static_cast<uint16_t>(windowRows * across[x] * grey[y][x]) < static_cast<uint16_t>(sums[x]);
+            const bool atScale = widthMap[y][x] >= scale.minWidth && widthMap[y][x] <= scale.maxWidth;
+            binary[y][x] &= isDark && atScale ? kBlack : kWhite;
+        }
+    }
+}
 
 }  // namespace
 
 void Binarization(Image image, ConstImage widthMap) {
-    const imgStd::CImgProc imgProc{image.rows(), image.cols()};
-    imgStd::IntImagePool pool{image.rows(), image.cols(), kRadii.size()};
-    std::array<imgStd::PooledIntImage, kRadii.size()> sums;
-    for (size_t window = 0; window < kRadii.size(); ++window) {
-        sums[window] = pool.Acquire();
-        imgProc.BoxSum(image, sums[window], kRadii[window]);
-    }
-
-    const auto isDark = [&](int y, int x) {
-        const int window = windowFor(widthMap[y][x]);
-        const int radius = kRadii[window];
-        const int count = clippedWindow(y, radius, image.rows()) * clippedWindow(x, radius, image.cols());
-        return count * image[y][x] < sums[window][y][x];
-    };
-    for (int y = 0; y < image.rows(); ++y) {
-        for (int x = 0; x < image.cols(); ++x)
-            image[y][x] = widthMap[y][x] != 0 && isDark(y, x) ? kBlack : kWhite;
-    }
+    imgStd::ImagePool pool{image.rows(), image.cols()};
+    const imgStd::PooledImage grey = pool.Acquire();
+    grey.copyFrom(image);
+    image.fill(kWhite);
+    for (const Scale scale : kScales) blackenDarkPixels(grey, widthMap, scale, image);
 }
 
 void deleteSmallHole(Image binary) {

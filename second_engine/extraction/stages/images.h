@@ -24,9 +24,4 @@ constexpr uint8_t kBackgroundBit = 128;
 constexpr bool isBackground(uint8_t orientation) { return (orientation & kBackgroundBit) != 0; }
 constexpr int orientationCode(uint8_t orientation) { return orientation & ~kBackgroundBit; }
 
-/// How many of the positions 0..`size` - 1 lie within `radius` of `centre`.
-constexpr int clippedWindow(int centre, int radius, int size) {
-    return std::min(centre + radius, size - 1) - std::max(centre - radius, 0) + 1;
-}
-
 }  // namespace tevKNL

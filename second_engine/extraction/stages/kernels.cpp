@@ -72,15 +72,14 @@ constexpr SmoothingKernel slantedKernel(int orientation) {
     }
 
     SmoothingKernel kernel{.centreWeight = 46};
-    joinLightest(weights, static_cast<int>(kernel.taps.size()));
+    joinLightest(weights, static_cast<int>(kernel.slots.size()));
     const int sign = along.x < 0 ? -1 : 1;
-    int count = 0;
     for (int step = 1; step <= SmoothingKernel::kReach; ++step) {
         for (int side = 0; side < 2; ++side) {
             const int minor = static_cast<int>(step * slope) + side;
             const int weight = weights[step - 1][side];
             if (weight == 0) continue;
-            kernel.taps[count++] =
+            kernel.slots[kernel.tapCount++] =
                 steep ? makeTap(step, sign * minor, weight) : makeTap(minor, sign * step, weight);
         }
     }
@@ -91,7 +90,8 @@ constexpr SmoothingKernel slantedKernel(int orientation) {
 constexpr SmoothingKernel diagonalKernel(int sign) {
     return {48,
             {makeTap(1, sign, 31), makeTap(2, 2 * sign, 31), makeTap(3, 3 * sign, 19),
-             makeTap(3, 4 * sign, 8), makeTap(4, 3 * sign, 8), makeTap(4, 4 * sign, 7)}};
+             makeTap(3, 4 * sign, 8), makeTap(4, 3 * sign, 8), makeTap(4, 4 * sign, 7)},
+            6};
 }
 
 // ---- Sampling ----
@@ -112,7 +112,7 @@ constexpr SamplingLine samplingLine(int orientation) {
 // ---- Enhancing ----
 
 struct Knot {
-    double distance;
+    double distance;  ///< from the ridge, in pixels
     double weight;
 };
 
@@ -156,16 +156,16 @@ constexpr std::array<Lobe, kWidthClasses> kLobes{{
 }};
 
 constexpr EnhancingKernel enhancingKernel(const Lobe& lobe, int orientation, const SamplingLine& line) {
+    const Heading along = alongRidge(orientation);
     std::array<double, 4> shares{};
     double total = 0;
     for (size_t i = 0; i < shares.size(); ++i) {
         const int dy = line.dy[lobe.firstStep - 1 + i];
         const int dx = line.dx[lobe.firstStep - 1 + i];
-        shares[i] = lobe.weightAt(math::sqrt(dx * dx + dy * dy));
+        shares[i] = lobe.weightAt(dx * along.y - dy * along.x);
         total += shares[i];
     }
 
-    const Heading along = alongRidge(orientation);
     EnhancingKernel kernel{makeTap(nearest(along.y), nearest(along.x), lobe.positiveWeight)};
     const int negativeWeight = -128 - lobe.positiveWeight;
     int undealt = negativeWeight;

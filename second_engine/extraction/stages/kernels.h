@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "image_library/tables.h"
 
@@ -22,10 +23,13 @@ struct SmoothingKernel {
     static constexpr int kReach = 5;
 
     int centreWeight = 0;
-    std::array<KernelTap, 7> taps{};  ///< Those not needed weigh nothing.
+    std::array<KernelTap, 7> slots{};
+    size_t tapCount = 0;
+
+    [[nodiscard]] constexpr std::span<const KernelTap> taps() const { return {slots.data(), tapCount}; }
 };
 
-/// For each orientation code. Codes 120..127 are no orientation, and all their weights are 0.
+/// For each orientation code. Codes 120..127 are no orientation, and have no weights.
 extern const std::array<SmoothingKernel, 128> kSmoothingKernels;
 
 /// A digital line across a ridge, one way from the pixel that it starts on.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "image_library/img_proc.h"
+#include "image_library/window_sums.h"
 #include "second_engine/extraction/debug/debug_output.h"
 #include "second_engine/extraction/stages/cell_grid.h"
 #include "second_engine/extraction/stages/directional_responses.h"
@@ -33,9 +34,9 @@ struct RidgedArea {
 RidgedArea markFlatCells(const ResponseMaps& sums, Image cells) {
     RidgedArea area;
     for (int i = 0; i < cells.rows(); ++i) {
-        const int windowRows = clippedWindow(i, kCoarseRadius, cells.rows());
+        const int windowRows = imgStd::clippedSide(i, kCoarseRadius, cells.rows());
         for (int j = 0; j < cells.cols(); ++j) {
-            const int window = windowRows * clippedWindow(j, kCoarseRadius, cells.cols());
+            const int window = windowRows * imgStd::clippedSide(j, kCoarseRadius, cells.cols());
             int strength = 0;
             for (const int32_t response : sums.at(i, j)) strength += std::abs(response);
             if (sums.contrast[i][j] < 240 * window || strength < 432 * window) {

@@ -2,6 +2,7 @@
 
 #include "image_library/image_pool.h"
 #include "image_library/img_proc.h"
+#include "second_engine/extraction/stages/cell_grid.h"
 #include "second_engine/extraction/stages/kernels.h"
 
 namespace tevKNL {
@@ -13,45 +14,60 @@ const EnhancingKernel& kernelFor(uint8_t orientation, uint8_t width) {
     return kEnhancingKernels[widthClass][direction < kEnhancingDirections ? direction : 0];
 }
 
-/// The kernel's response, in 256ths of a grey level.
-int respondInside(ConstImage source, int y, int x, const EnhancingKernel& kernel) {
-    const uint8_t* const centre = source[y] + x;
-    int response = 256 * *centre;
-    for (const KernelTap tap : kernel) {
-        const int offset = tap.dy * source.cols() + tap.dx;
-        response += tap.weight * (centre[offset] + centre[-offset]);
+/// `response` is in 256ths of a grey level.
+uint8_t greyLevel(int response) { return static_cast<uint8_t>(std::clamp(127 + (response >> 8), 0, 255)); }
+
+/// Filters the cell whose top left pixel is `corner`, and whose taps all lie inside the image.
+void filterInside(ConstImage source, Point corner, const EnhancingKernel& kernel, Image image) {
+    for (int y = corner.y; y < corner.y + kCellPixels; ++y) {
+        const uint8_t* const pixels = source[y] + corner.x;
+        std::array<int, kCellPixels> responses;
+        for (int x = 0; x < kCellPixels; ++x) responses[x] = 256 * pixels[x];
+        for (const KernelTap tap : kernel) {
+            const ptrdiff_t offset = tap.dy * ptrdiff_t{source.cols()} + tap.dx;
+            for (int x = 0; x < kCellPixels; ++x)
+                responses[x] += tap.weight * (pixels[x + offset] + pixels[x - offset]);
+        }
+        std::ranges::transform(responses, image[y] + corner.x, greyLevel);
     }
-    return response;
 }
 
-/// The same for a kernel that reaches out of the image, where its taps see no difference.
-int respondAtBorder(ConstImage source, int y, int x, const EnhancingKernel& kernel) {
-    const auto difference = [&](int dy, int dx) {
-        return source.contains(y + dy, x + dx) ? source[y + dy][x + dx] - source[y][x] : 0;
-    };
-    int response = 0;
-    for (const KernelTap tap : kernel) {
-        response += tap.weight * (difference(tap.dy, tap.dx) + difference(-tap.dy, -tap.dx));
+/// Gives the same for any cell, as a tap outside the image sees no difference.
+void filterAtBorder(ConstImage source, Point corner, const EnhancingKernel& kernel, Image image) {
+    for (int y = corner.y; y < corner.y + kCellPixels; ++y) {
+        for (int x = corner.x; x < corner.x + kCellPixels; ++x) {
+            const auto difference = [&](int dy, int dx) {
+                return source.contains(y + dy, x + dx) ? source[y + dy][x + dx] - source[y][x] : 0;
+            };
+            int response = 0;
+            for (const KernelTap tap : kernel) {
+                response += tap.weight * (difference(tap.dy, tap.dx) + difference(-tap.dy, -tap.dx));
+            }
+            image[y][x] = greyLevel(response);
+        }
     }
-    return response;
 }
 
 }  // namespace
 
 void ortEnhance(Image image, ConstImage orientation, ConstImage widthMap) {
     imgStd::ImagePool pool{image.rows(), image.cols()};
-    const imgStd::PooledImage copy = pool.Acquire();
-    copy.copyFrom(image);
-    const ConstImage source = copy;
+    const imgStd::PooledImage source = pool.Acquire();
+    source.copyFrom(image);
 
-    const imgStd::RoiRect inner = imgStd::RoiRect{0, 0, image.cols(), image.rows()}.inset(kEnhancingReach);
-    for (int y = 0; y < image.rows(); ++y) {
-        for (int x = 0; x < image.cols(); ++x) {
-            if (widthMap[y][x] == 0) continue;
-            const EnhancingKernel& kernel = kernelFor(orientation[y][x], widthMap[y][x]);
-            const int response = inner.contains(y, x) ? respondInside(source, y, x, kernel)
-                                                      : respondAtBorder(source, y, x, kernel);
-            image[y][x] = static_cast<uint8_t>(std::clamp(127 + (response >> 8), 0, 255));
+    const imgStd::RoiRect inner =
+        imgStd::RoiRect{0, 0, image.cols(), image.rows()}.inset(kEnhancingReach + 1);
+    for (int i = 0; i < cellsAlong(image.rows()); ++i) {
+        for (int j = 0; j < cellsAlong(image.cols()); ++j) {
+            const Point corner{cellStart(j), cellStart(i)};
+            const uint8_t width = widthMap[corner.y][corner.x];
+            if (width == 0) continue;
+            const EnhancingKernel& kernel = kernelFor(orientation[corner.y][corner.x], width);
+            if (inner.contains(cellCentre(i), cellCentre(j))) {
+                filterInside(source, corner, kernel, image);
+            } else {
+                filterAtBorder(source, corner, kernel, image);
+            }
         }
     }
 }

@@ -31,7 +31,7 @@ public:
         const uint16_t* const corner = &m_pixels[index(y, x)];
         std::array<uint64_t, kCellPixels> sums;
         for (int row = 0; row < kCellPixels; ++row) sums[row] = kernel.centreWeight * word(corner, row);
-        for (const KernelTap tap : kernel.taps) {
+        for (const KernelTap tap : kernel.taps()) {
             const ptrdiff_t offset = tap.dy * m_stride + tap.dx;
             for (int row = 0; row < kCellPixels; ++row) {
                 sums[row] += tap.weight * (word(corner + offset, row) + word(corner - offset, row));
@@ -57,7 +57,7 @@ private:
 
 int weightInside(ConstImage image, const SmoothingKernel& kernel, int y, int x) {
     int weight = kernel.centreWeight;
-    for (const KernelTap tap : kernel.taps) {
+    for (const KernelTap tap : kernel.taps()) {
         if (image.contains(y + tap.dy, x + tap.dx)) weight += tap.weight;
         if (image.contains(y - tap.dy, x - tap.dx)) weight += tap.weight;
     }

@@ -33,12 +33,15 @@ public:
 
 private:
     bool peelRow(ConstImage before, int y, uint8_t* row) {
+        const int lastCol = before.cols() - 1;
+
         // The codes have a loop of their own, which vectorises. White pixels get 255, which is not deletable.
         uint8_t* const codes = m_codes.data();
-        for (int x = 1; x < before.cols() - 1; ++x) codes[x] = codeOf(before, y, x) | before[y][x];
+        for (int x = 1; x < lastCol; ++x) codes[x] = codeOf(before, y, x) | before[y][x];
 
         bool changed = false;
-        for (int x = 1; x < before.cols() - 1; ++x) {
+#pragma GCC unroll 8
+        for (int x = 1; x < lastCol; ++x) {
             if (!kDeletable[codes[x]]) continue;
             row[x] = kWhite;
             changed = true;
