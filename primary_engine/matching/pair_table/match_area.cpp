@@ -1,6 +1,7 @@
 #include "primary_engine/matching/pair_table/match_area.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace primary {
@@ -8,19 +9,24 @@ namespace {
 
 int distance(Point a, Point b) { return tableHypot2(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
+/// The least squared distance that distance() gives as `length` or more; it rounds to odd numbers.
+int leastSquareOf(int length) { return (length & ~1) * (length & ~1); }
+
 /// Lists, in index order and without their geometry, the pairs of a length from `shortest` to below `bound`.
 void findPairs(const FtrMinutiae& minutiae, int shortest, int bound, std::vector<PairRecord>& pairs) {
     pairs.clear();
-    FtrMinutiae::Column lengths;
-    for (int i = 0; i < minutiae.minuCount; ++i) {
-        for (int j = i + 1; j < minutiae.minuCount; ++j) {
-            lengths[j] = distance(positionOf(minutiae, i), positionOf(minutiae, j));
-        }
-        for (int j = i + 1; j < minutiae.minuCount; ++j) {
-            if (lengths[j] < shortest || lengths[j] >= bound) continue;
-            pairs.push_back({.length = static_cast<uint16_t>(lengths[j]),
-                             .i = static_cast<uint8_t>(i),
-                             .j = static_cast<uint8_t>(j)});
+    const int leastSquare = leastSquareOf(shortest);
+    const int boundSquare = leastSquareOf(bound);
+    const int count = minutiae.minuCount;
+    for (int i = 0; i < count; ++i) {
+        const Point from = positionOf(minutiae, i);
+        for (int j = i + 1; j < count; ++j) {
+            const int square = squaredDistance(from, positionOf(minutiae, j));
+            if (square >= boundSquare || square < leastSquare) continue;
+            PairRecord& pair = pairs.emplace_back();
+            pair.length = static_cast<uint16_t>(static_cast<int>(std::sqrt(square)) | 1);
+            pair.i = static_cast<uint8_t>(i);
+            pair.j = static_cast<uint8_t>(j);
         }
     }
 }
@@ -56,11 +62,11 @@ void buildProbePairs(const MatchPreset& params, MatchArea& area, PairScratch& sc
     if (scratch.found.size() >= budget) keepShortest(budget, params.pairDistMax, scratch);
 
     area.pairLenBound = 0;
-    scratch.kept.clear();
-    for (PairRecord pair : scratch.found) {
+    scratch.kept.resize(2 * scratch.found.size());
+    for (auto record = scratch.kept.begin(); PairRecord & pair : scratch.found) {
         pairGeometry(pair, area.features);
-        scratch.kept.push_back(pair);
-        scratch.kept.push_back(swapPairAngles(pair));
+        *record++ = pair;
+        *record++ = swapPairAngles(pair);
         if (pair.length > area.pairLenBound) area.pairLenBound = pair.length + 1;
     }
     fileInBuckets(scratch.kept, area);
@@ -71,6 +77,8 @@ void buildGalleryPairs(const MatchPreset& params, int lengthBound, MatchArea& ar
     scratch.found.resize(std::min<size_t>(scratch.found.size(), params.galleryPairBudget));
     for (PairRecord& pair : scratch.found) pairGeometry(pair, area.features);
     fileInBuckets(scratch.found, area);
+    area.sieve.resize(area.pairs.size());
+    for (int k = 0; const PairRecord& pair : area.pairs) area.sieve.set(k++, pair.angleJ, pair.length);
 }
 
 void measureFromCore(bool wanted, MatchArea& area) {

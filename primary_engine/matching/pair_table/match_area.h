@@ -7,6 +7,7 @@
 #include "primary_engine/common/geometry.h"
 #include "primary_engine/extraction/alg_context.h"
 #include "primary_engine/extraction/ftr_set.h"
+#include "primary_engine/matching/pair_table/pair_sieve.h"
 
 namespace primary {
 
@@ -34,6 +35,7 @@ struct MatchArea {
     std::array<int32_t, kFullTurn + 1> bucketStart{};
 
     int pairLenBound = 0;  ///< Probe side: the gallery needs no pairs of this length or more.
+    PairSieve sieve;       ///< Gallery side: `angleJ` and `length` of the pairs.
     Point centre;          ///< Gallery side: the centre of the minutiae's bounding box.
 
     int coreIndex = kNoCore;

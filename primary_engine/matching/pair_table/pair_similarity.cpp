@@ -1,54 +1,34 @@
 #include "primary_engine/matching/pair_table/pair_similarity.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace primary {
 namespace {
 
-/// dirDiff(a, b) is at [kFullTurn + a - b].
-constexpr auto kDirDiffs = [] {
-    std::array<uint8_t, 2 * size_t{kFullTurn}> diffs{};
-    for (int k = 0; k < 2 * kFullTurn; ++k) diffs[k] = static_cast<uint8_t>(dirDiff(k % kFullTurn, 0));
-    return diffs;
-}();
-
-class CandidateSearch {
+/// Rates how alike a pair of the probe and a pair of the gallery are.
+class PairSimilarity {
 public:
-    CandidateSearch(const MatchArea& probe, const MatchArea& gallery, const MatchParams& params,
-                    std::vector<Candidate>& candidates)
-        : m_probe{probe}, m_gallery{gallery}, m_params{params}, m_candidates{candidates} {}
+    PairSimilarity(const MatchArea& probe, const MatchArea& gallery, const MatchParams& params)
+        : m_probe{probe},
+          m_gallery{gallery},
+          m_params{params},
+          m_best{(params.pairAngleTol + params.pairDistTol) * 600 / 1000},
+          m_useCores{probe.hasCore() && gallery.hasCore()} {}
 
-    /// Compares a pair of the probe with the gallery's buckets from `first` up to `end`.
-    void scan(int probePair, int first, int end) const {
-        const PairRecord p = m_probe.pairs[probePair];
-        const uint8_t* diffsAtJ = &kDirDiffs[kFullTurn - p.angleJ];
-        const int angleTol = m_params.pairAngleTol;
-        const int distTol = m_params.pairDistTol;
-        const PairRecord* pairs = m_gallery.pairs.data();
-        for (const PairRecord& g :
-             std::span{pairs + m_gallery.bucketStart[first], pairs + m_gallery.bucketStart[end]}) {
-            if (diffsAtJ[g.angleJ] >= angleTol || std::abs(p.length - g.length) >= distTol) continue;
-            if (const int value = similarity(p, g); value > 0) {
-                m_candidates.push_back(
-                    {value, static_cast<uint16_t>(probePair), static_cast<uint16_t>(&g - pairs)});
-            }
-        }
-    }
-
-private:
-    [[nodiscard]] int similarity(const PairRecord& p, const PairRecord& g) const {
-        const int best = (m_params.pairAngleTol + m_params.pairDistTol) * 600 / 1000;
-        int value = best - tableHypot3(dirDiff(p.angleI, g.angleI), dirDiff(p.angleJ, g.angleJ),
-                                       std::abs(p.length - g.length));
-        if (m_probe.hasCore() && m_gallery.hasCore()) {
-            value = coreWeight(p.i, g.i) * coreWeight(p.j, g.j) * value / m_params.coreWeightDiv;
-        }
+    /// Both angles are known to be within the tolerance. Pairs that are not alike give 0 or less.
+    int operator()(const PairRecord& p, const PairRecord& g) const {
+        const int lengthGap = std::abs(p.length - g.length);
+        if (lengthGap >= m_params.pairDistTol) return 0;
+        int value = m_best - tableHypot3(dirDiff(p.angleI, g.angleI), dirDiff(p.angleJ, g.angleJ), lengthGap);
+        if (m_useCores) value = coreWeight(p.i, g.i) * coreWeight(p.j, g.j) * value / m_params.coreWeightDiv;
         if (m_params.useDevWeight && deviationsKnown(p.i, g.i) && deviationsKnown(p.j, g.j)) {
             value = deviationWeight(p.i, g.i) * deviationWeight(p.j, g.j) * value / m_params.devWeightDiv;
         }
         return value;
     }
 
+private:
     [[nodiscard]] int coreWeight(int inProbe, int inGallery) const {
         const int difference = std::abs(m_probe.coreDist[inProbe] - m_gallery.coreDist[inGallery]);
         return std::max(m_params.coreWeight - std::max(difference - m_params.coreDistTol, 0), 0);
@@ -67,22 +47,38 @@ private:
     const MatchArea& m_probe;
     const MatchArea& m_gallery;
     const MatchParams& m_params;
-    std::vector<Candidate>& m_candidates;
+    int m_best;
+    bool m_useCores;
 };
 
 }  // namespace
 
 void findCandidates(const MatchArea& probe, const MatchArea& gallery, const MatchParams& params,
                     std::vector<Candidate>& candidates) {
+    const PairSimilarity similarity{probe, gallery, params};
+    PairSieve::Query sieve{gallery.sieve, params.pairAngleTol, params.pairDistTol};
+    const auto compareWithBuckets = [&](int pair, int firstBucket, int endBucket) {
+        const int end = gallery.bucketStart[endBucket];
+        for (int first = gallery.bucketStart[firstBucket]; first < end; first += PairSieve::kLanes) {
+            for (uint32_t lanes = sieve.passing(first, end); lanes != 0; lanes &= lanes - 1) {
+                const int other = first + std::countr_zero(lanes);
+                const int value = similarity(probe.pairs[pair], gallery.pairs[other]);
+                if (value > 0)
+                    candidates.push_back({value, static_cast<uint16_t>(pair), static_cast<uint16_t>(other)});
+            }
+        }
+    };
+
     candidates.clear();
-    const CandidateSearch search{probe, gallery, params, candidates};
     const int reach = std::clamp(params.pairAngleTol, 1, kHalfTurn) - 1;
-    for (int pair = 0; pair < probe.pairCount(); ++pair) {
+    for (int pair = 0, count = probe.pairCount(); pair < count; ++pair) {
+        const PairRecord& record = probe.pairs[pair];
+        sieve.lookFor(record.angleJ, record.length);
         // The buckets within reach are adjacent, but for the seam between the last angle and the first.
-        const int first = turnBetween(reach, probe.pairs[pair].angleI);
+        const int first = turnBetween(reach, record.angleI);
         const int end = first + 2 * reach + 1;
-        search.scan(pair, first, std::min(end, kFullTurn));
-        if (end > kFullTurn) search.scan(pair, 0, end - kFullTurn);
+        compareWithBuckets(pair, first, std::min(end, kFullTurn));
+        if (end > kFullTurn) compareWithBuckets(pair, 0, end - kFullTurn);
     }
 }
 
