@@ -41,11 +41,13 @@ function(qvx_folder target folder)
     target_link_libraries(${target} PUBLIC ${arg_USES})
   else()
     target_link_libraries(${target} PRIVATE ${arg_USES})
-    if(NOT WIN32)
-      # Nothing of the static libraries inside is exported.
-      target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
-    endif()
+    qvx_keep_inside(${target})
   endif()
+endfunction()
+
+# Keeps a shared library from exporting anything of the static libraries inside it.
+function(qvx_keep_inside target)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
 endfunction()
 
 # qvx_program(<target> SOURCES <file>... USES <target>...)

@@ -66,6 +66,14 @@ Print readPgm(const std::filesystem::path& file) {
             .pixels = {pixels.begin(), pixels.end()}};
 }
 
+void writePgm(const std::filesystem::path& file, const Print& print) {
+    const std::string header =
+        "P5\n" + std::to_string(print.width) + " " + std::to_string(print.height) + "\n255\n";
+    common::Bytes bytes = print.pixels;
+    bytes.insert(bytes.begin(), header.begin(), header.end());
+    writeFile(file, bytes);
+}
+
 std::vector<Print> readPrints(const std::filesystem::path& folder) {
     const auto files = listFiles(folder, ".pgm");
     const int dpi = readDpi(folder / "dpi");

@@ -31,6 +31,8 @@ inline std::string_view fingerOf(std::string_view name) { return name.substr(0, 
 /// Reads a binary 8-bit PGM file. Throws std::runtime_error saying what is wrong with any other.
 Print readPgm(const std::filesystem::path& file);
 
+void writePgm(const std::filesystem::path& file, const Print& print);
+
 /// Every PGM file of a folder in name order, at the resolution that its file `dpi` gives (else 500).
 std::vector<Print> readPrints(const std::filesystem::path& folder);
 

@@ -37,3 +37,13 @@ build() {
     cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
+
+# As build, for a script whose output is its result: the build's lines show only when it fails.
+build_quietly() {
+    local log
+    [[ -d build/$1 ]] || echo "Building; the first time takes a minute or two." >&2
+    log=$(set -e; build "$@") || {
+        echo "$log" >&2
+        exit 1
+    }
+}

@@ -1,0 +1,198 @@
+// The adapter when memory fails, when it runs for long, and when many pipelines run at once.
+
+#include <barrier>
+#include <functional>
+
+#include "tests/adapters/adapter_fixture.h"
+#include "tests/support/allocations.h"
+
+namespace adapter {
+namespace {
+
+using support::AllocationWatch;
+
+/// One pipeline's life, from attach to detach, with its samples made beforehand.
+class Lifetime {
+public:
+    Lifetime(const WINBIO_ENGINE_INTERFACE& engine, int width, int height) : m_unit{engine, width, height} {
+        for (const host::Print& print : host::syntheticPrints(2, 4, width, height)) {
+            m_samples.push_back(host::captureSample(print));
+        }
+    }
+
+    /// Each call must give its right result, unless an allocation failed in it: then it may give an error
+    /// for that, and must give its right result when it is made again.
+    void run(const AllocationWatch& watch) {
+        const auto expect = [&watch](const char* step, HRESULT right, auto call,
+                                     HRESULT whenShort = E_OUTOFMEMORY) {
+            const bool failedBefore = watch.hasFailed();
+            HRESULT result = call();
+            if (watch.hasFailed() && !failedBefore && (result == E_OUTOFMEMORY || result == whenShort)) {
+                result = call();
+            }
+            EXPECT_EQ(result, right) << step;
+        };
+        const auto touch = [&](size_t index) {
+            expect("accept", S_OK, [&] { return m_unit.acceptSample(m_samples[index]).result; });
+        };
+        const auto collect = [&] {
+            expect("create", S_OK, [&] { return m_unit.createEnrollment(); });
+            for (size_t left = m_unit.sampleHint(); left-- > 0;) {
+                touch(left % 3);
+                expect(
+                    "update", left > 0 ? WINBIO_I_MORE_DATA : S_OK,
+                    [&] { return m_unit.updateEnrollment().result; }, WINBIO_E_BAD_CAPTURE);
+            }
+        };
+        const auto reattach = [&] {
+            m_unit.detach();
+            expect(
+                "attach", S_OK, [&] { return m_unit.attach(); }, E_HANDLE);
+        };
+        const WINBIO_IDENTITY ann = identityOf("ann");
+
+        reattach();
+        collect();
+        expect("export", S_OK, [&] { return exportAndFree(); });
+        expect("commit", S_OK, [&] { return m_unit.commitEnrollment(ann); });
+
+        // The matcher allocates in a context's first comparison, so each slot gets a new one.
+        reattach();
+        touch(kOwnersFourth);
+        expect("verify", S_OK, [&] { return m_unit.verify(ann).result; });
+        reattach();
+        touch(kStrangersFirst);
+        expect("identify a stranger", WINBIO_E_UNKNOWN_ID, [&] { return m_unit.identify().result; });
+        reattach();
+        touch(kOwnersFourth);
+        expect("create", S_OK, [&] { return m_unit.createEnrollment(); });
+        expect("duplicate", S_OK, [&] {
+            const Answer answer = m_unit.checkForDuplicate();
+            return answer.result == S_OK && !answer.found ? E_FAIL : answer.result;
+        });
+
+        m_unit.detach();
+        m_unit.storage = {};
+    }
+
+private:
+    static constexpr size_t kOwnersFourth = 3;
+    static constexpr size_t kStrangersFirst = 4;
+
+    HRESULT exportAndFree() {
+        WINBIO_BIR* bir = nullptr;
+        SIZE_T size = 0;
+        const HRESULT result =
+            m_unit.engine.ExportEngineData(&m_unit.pipeline, WINBIO_DATA_FLAG_RAW, &bir, &size);
+        platform::heapFree(bir);
+        return result;
+    }
+
+    host::BiometricUnit m_unit;
+    std::vector<Bytes> m_samples;
+};
+
+/// For tests that watch the library's allocations.
+class WatchedMemory : public testing::Test {
+protected:
+    void SetUp() override {
+        host::BiometricUnit unit{library.slots(), 160, 160};
+        const AllocationWatch watch;
+        unit.attach();
+        if (watch.allocations() == 0) GTEST_SKIP() << "a Windows DLL's allocations cannot be watched";
+    }
+
+    void failEachAllocationOfALifetime(int width, int height) {
+        Lifetime lifetime{library.slots(), width, height};
+        for (size_t failAt = 0; !HasFailure(); ++failAt) {
+            const AllocationWatch watch{failAt};
+            lifetime.run(watch);
+            EXPECT_EQ(watch.liveBytes(), 0) << "leaked when allocation " << failAt << " failed";
+            if (!watch.hasFailed()) break;
+        }
+    }
+
+    host::EngineLibrary library;
+};
+
+TEST_F(WatchedMemory, ALargeSensorSurvivesEachAllocationFailing) { failEachAllocationOfALifetime(200, 200); }
+
+TEST_F(WatchedMemory, ASmallSensorSurvivesEachAllocationFailing) { failEachAllocationOfALifetime(144, 144); }
+
+TEST_F(WatchedMemory, APipelinePeaksBelowFourMegabytes) {
+    Lifetime lifetime{library.slots(), 388, 374};
+    const AllocationWatch watch;
+    lifetime.run(watch);
+    EXPECT_LT(watch.peakBytes(), 4'000'000);
+    RecordProperty("peakBytes", static_cast<int>(watch.peakBytes()));
+}
+
+using LongUse = AdapterTest<200, 200>;
+
+TEST_F(LongUse, MemoryStaysFlatOverManySignIns) {
+    enrol(1, "ann");
+    const Bytes samples[] = {sample(1, 4), sample(2, 1)};
+    const auto signIn = [&](int which) {
+        unit.acceptSample(samples[which]);
+        const bool found = unit.identify().found;
+        unit.clearContext();
+        return found;
+    };
+    signIn(0);
+    signIn(1);
+
+    const AllocationWatch watch;
+    for (int i = 0; i < QVX_ENDURANCE_SIGN_INS; ++i) ASSERT_EQ(signIn(i % 2), i % 2 == 0);
+    EXPECT_EQ(watch.liveBytes(), 0);
+}
+
+/// Enrols `finger` and signs it in. False when the mode switched on the way.
+bool enrolAndSignIn(host::BiometricUnit& unit, int finger, const std::function<void()>& midway) {
+    const auto touch = [&unit](int touching, size_t impression) {
+        const auto print = host::syntheticPrint(touching, static_cast<int>(impression), 160, 160);
+        EXPECT_EQ(unit.acceptSample(host::captureSample(print)).result, S_OK);
+    };
+    unit.clearContext();
+    EXPECT_EQ(unit.createEnrollment(), S_OK);
+    HRESULT result = WINBIO_I_MORE_DATA;
+    for (size_t impression = 1; result == WINBIO_I_MORE_DATA; ++impression) {
+        touch(finger, impression);
+        if (impression == 2) midway();
+        result = unit.updateEnrollment().result;
+    }
+    if (result == S_OK) result = unit.commitEnrollment(identityOf("owner"));
+    if (result == WINBIO_E_INVALID_DEVICE_STATE) return false;
+    EXPECT_EQ(result, S_OK);
+
+    touch(finger + 1, 9);
+    EXPECT_FALSE(unit.identify().found);
+    touch(finger, 9);
+    const HRESULT signedIn = unit.identify().result;
+    if (signedIn == WINBIO_E_BAD_CAPTURE) return false;
+    EXPECT_EQ(signedIn, S_OK);
+    return true;
+}
+
+TEST(Threads, EightPipelinesWorkThroughAModeSwitch) {
+    constexpr int kPipelines = 8;
+    const host::EngineLibrary library;
+    std::barrier allEnrolling{kPipelines + 1};
+    std::vector<std::jthread> threads;
+    for (int finger = 1; finger <= kPipelines; ++finger) {
+        threads.emplace_back([&, finger] {
+            host::BiometricUnit unit{library.slots(), 160, 160};
+            unit.sensor.behaviour.pending = finger % 2 == 0;
+            EXPECT_EQ(unit.attach(), S_OK);
+            // The mode switches once, so of two tries one is undisturbed.
+            EXPECT_TRUE(enrolAndSignIn(unit, finger, [&] { allEnrolling.arrive_and_wait(); }) ||
+                        enrolAndSignIn(unit, finger, [] {}));
+        });
+    }
+    allEnrolling.arrive_and_wait();
+    host::BiometricUnit large{library.slots(), 300, 360};
+    EXPECT_EQ(large.attach(), S_OK);
+    EXPECT_EQ(large.sampleHint(), 3U);
+}
+
+}  // namespace
+}  // namespace adapter
