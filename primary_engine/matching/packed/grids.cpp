@@ -30,9 +30,10 @@ DefinedCells countDefined(const TaggedGrid& first, const TaggedGrid& second) {
 constexpr int kFullMarks = 60;
 
 int marksFor(uint8_t first, uint8_t second) {
+    // Without branches, so that the loop over the cells is vectorised.
     const int difference = ortDiff(first, second);
-    if (!isDefined(first) || !isDefined(second) || difference > 30) return 0;
-    return difference < 5 ? kFullMarks : kFullMarks - difference;
+    const bool counts = isDefined(first) & isDefined(second) & (difference <= 30);
+    return counts * (kFullMarks - (difference >= 5) * difference);
 }
 
 }  // namespace

@@ -36,8 +36,11 @@ int peakRotation(const RotationHistogram& votes) {
 int peakShift(const ShiftHistograms::Axis& votes) {
     constexpr int kBins = 2 * ShiftHistograms::kZeroBin;
     ShiftHistograms::Axis smooth{};
-    for (int bin = 5; bin < kBins - 5; ++bin)
-        smooth[bin] = std::accumulate(&votes[bin - 5], &votes[bin + 5], 0);
+    int window = std::accumulate(&votes[0], &votes[10], 0);
+    for (int bin = 5; bin < kBins - 5; ++bin) {
+        smooth[bin] = window;
+        window += votes[bin + 5] - votes[bin - 5];
+    }
 
     // The centre of gravity of the bins that reach into the top third of the peak.
     const int peak = peakOf(smooth);
