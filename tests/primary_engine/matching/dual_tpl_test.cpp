@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "primary_engine/matching/packed/match_tagged.h"
 #include "primary_engine/matching/verify.h"
 #include "tests/support/tagged_sets.h"
 
@@ -42,14 +43,18 @@ TEST_F(DualTpl, ThePackedHalvesScoreAndTheCompactHalvesGate) {
 }
 
 TEST_F(DualTpl, ThePackedHalfEndsWhereTheCompactHalfBegins) {
-    // The count of its minutiae is the last byte of the packed half, so the compact half would pass for them.
-    TaggedFtrSet set = inventedSet(1, MinuList::kCapacity);
-    set.headerLen = 170;
-    set.grid.gridCols = set.grid.gridRows = 25;
-    set.grid.ortGrid.fill(40);
+    // Two unknown blocks reach over the compact half, and the minutiae follow them.
+    TaggedFtrSet set = inventedSet(1, 20);
     set.singular.append(support::taggedCore(128, 128));
-    const Bytes tpl = dualTplOf(set, set);
-    ASSERT_EQ(tpl[kDualCompactOffset - 3], 'E');
+    Bytes tpl = dualTplOf(set, set);
+    tpl.resize(kTaggedTplSize);
+    const auto minutiae = tpl.begin() + 159;
+    ASSERT_EQ(minutiae[0], 'E');
+    std::copy_n(minutiae, 103, minutiae + 2 * 227);
+    minutiae[0] = minutiae[227] = 'Z';
+    minutiae[1] = minutiae[228] = 225;
+
+    ASSERT_EQ(matchTaggedTpl(tpl, tpl, 1), kSureMatchScore);
     EXPECT_EQ(verify(tpl, tpl), 0);
 }
 
