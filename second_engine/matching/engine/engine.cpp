@@ -30,7 +30,8 @@ int32_t save(const TevArgs& args, const char* path, std::ios::openmode mode,
 int32_t load(TevContext& context, const char* path, std::ios::openmode mode, TevArgs (*read)(std::istream&)) {
     requireFile(path != nullptr);
     std::ifstream file{path, mode};
-    requireFile(file.is_open());
+    file.peek();  // some systems open a folder and only refuse to read it
+    requireFile(file.is_open() && !file.bad());
     const TevArgs args = read(file);
     requireFile(!file.bad());
     return context.SetArgs(&args);

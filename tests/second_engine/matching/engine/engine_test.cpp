@@ -50,7 +50,10 @@ TEST(Engine, FindsAndMatchesAFingerUnderTheDefaultArguments) {
     engine.ApplyArgs(&defaults);
     const auto onLargeGlass = [&](int finger, int impression) {
         const host::Print print = host::syntheticPrint(finger, impression);
-        host::Print glass{.name = {}, .width = 2048, .height = 2048, .pixels = Bytes(2048 * 2048, 255)};
+        host::Print glass{.name = {}, .width = 2048, .height = 2048, .pixels = Bytes(2048 * 2048)};
+        // Unevenly lit: on glass of one single grey the search for the finger finds no contrast to go by.
+        for (size_t i = 0; i < glass.pixels.size(); ++i)
+            glass.pixels[i] = static_cast<uint8_t>(255 - i / 2048 / 32);
         int y = 1200;
         for (const uint8_t* row : host::rowPointers(print))
             std::copy_n(row, print.width, &glass.pixels[y++ * 2048 + 1300]);
