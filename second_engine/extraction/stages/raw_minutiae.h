@@ -44,7 +44,10 @@ public:
 
     /// Removes the deleted entries and keeps the order of the others.
     void compact() {
-        m_count -= static_cast<uint32_t>(std::ranges::remove_if(entries(), &RawMinu::isDeleted).size());
+        const auto all = entries();
+        const auto end =
+            std::remove_if(all.begin(), all.end(), [](const RawMinu& m) { return m.isDeleted(); });
+        m_count = static_cast<uint32_t>(end - all.begin());
     }
 
 private:
