@@ -22,11 +22,9 @@ Labels labelsBesides(uint8_t value, uint8_t other) {
 /// Calls `relabel` with the first pixel of each component; it must give the component another value.
 template <typename Relabel>
 void forEachComponent(ConstImage image, RoiRect region, uint8_t value, Relabel relabel) {
-    for (int y = region.top; y < region.bottom; ++y) {
-        for (int x = region.left; x < region.right; ++x) {
-            if (image[y][x] == value) relabel(y, x);
-        }
-    }
+    forEachPosition(region, [&](int y, int x) {
+        if (image[y][x] == value) relabel(y, x);
+    });
 }
 
 void replaceValue(Image image, RoiRect region, uint8_t from, uint8_t to) {

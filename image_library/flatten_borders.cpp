@@ -7,14 +7,6 @@ namespace {
 
 constexpr int kDeepestRamp = 32;
 
-int meanGrey(ConstImage image, RoiRect area) {
-    int sum = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) sum += image[y][x];
-    }
-    return sum / (area.width() * area.height());
-}
-
 /// One border's ramp. `lineAt(depth)` is the row or column that far from the border. Overwrites the lines
 /// of the ramp but the innermost `spared`, and returns its depth, which is at most `limit`.
 template <typename LineAt>
@@ -22,7 +14,7 @@ int flattenRamp(Image image, int limit, int spared, LineAt lineAt) {
     int depth = 0;
     int mean = 0;
     for (int outerMean = 0; depth < limit; ++depth, outerMean = mean) {
-        mean = meanGrey(image, lineAt(depth));
+        mean = meanOfRect(image, lineAt(depth));
         if (mean < outerMean) break;
     }
     const auto grey = static_cast<uint8_t>(std::min(mean + 1, 255));

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "image_library/bilinear.h"
 #include "image_library/image_view.h"
 #include "image_library/logic_error.h"
+#include "image_library/patch.h"
 #include "image_library/region.h"
 
 namespace imgStd {
@@ -204,6 +206,128 @@ public:
     /// whole image (flatten_borders.cpp). Needs 32 x 32 pixels. When the top and bottom ramps meet, the
     /// sides are left alone.
     void FlattenBorders(Image image) const;
+
+    // ---- Gaussian smoothing (gauss_smoothing.cpp). A kernel has an odd number of taps, 3 or more; up to
+    // 7 they are fixed, and beyond that follow `sigma`, for which 0 picks one that suits. All four
+    // operations write the kernel that gauss_kernel.h shares: one thread at a time. ----
+
+    /// Builds the kernel, in a new buffer when it has more than 32 taps.
+    static void MakeGaussKernel(int taps, float sigma);
+
+    /// Builds the kernel in the present buffer, which must hold it.
+    static void MakeGaussKernelFixed(int taps, float sigma);
+
+    /// Needs at most 32 taps, a region at least that wide and high, and a `sigma` not so small that the
+    /// taps sum to more than 2^23. May work in place.
+    void GaussSmooth(ConstImage src, Image dst, int taps, float sigma) const;
+
+    /// Smooths with 2 * `factor` + 1 taps, and writes every `factor`th pixel of every `factor`th row from
+    /// the region's top left corner on.
+    void GaussDownSample(ConstImage src, Image scratch, Image dst, int factor) const;
+
+    // ---- Edges (edges.cpp). The outputs are written whole: 0 or `kNoDirection` where there is no edge,
+    // where the mask is 0, and from one or two pixels inside the region's border outwards. ----
+
+    /// Which way the grey level rises across each pixel's orientation, and how steeply. Codes run from down
+    /// (0) towards right (60), here and in the next two.
+    void DirFromOrt(ConstImage src, ConstImage orientation, ConstImage mask, Image strength,
+                    Image direction) const;
+
+    /// The Sobel gradient. Its magnitude is a quarter of its length, less 1 (less 2 without a mask).
+    void GradDirection(ConstImage src, ConstImage mask, Image magnitude, Image direction) const;
+    void GradDirectionAll(ConstImage src, Image magnitude, Image direction) const;
+
+    /// Keeps the magnitudes of at least `threshold` that are a crest along their direction, and returns
+    /// their number. Of two equal ones the one ahead stays. Directions run from right towards down.
+    int NonMaxSuppress(ConstImage magnitude, ConstImage direction, Image out, int threshold) const;
+
+    /// The same along orientations, which run from right towards up.
+    int NonMaxSuppress4(ConstImage magnitude, ConstImage orientation, Image out, int threshold) const;
+
+    /// `NonMaxSuppress4` that ignores neighbours whose direction is 45 codes or more away.
+    int NonMaxSuppressDir(ConstImage magnitude, ConstImage direction, ConstImage orientation, int threshold,
+                          Image out) const;
+
+    // ---- Sampling between pixels (resampling.cpp), of the whole image. Directions run from down (0)
+    // towards right (60). A patch or profile has (`row`, `col`) at its middle, is cut down to fit its
+    // destination, and is set into it after all of that has been set to `fill`. A returned code is `kOk`, or
+    // `kBadArgument` for a middle without a direction of 0..239.
+    //
+    // "Unchecked": the caller sees to it that the direction is 0..239 and that every sample lies inside the
+    // source and short of its last row and column. The others give `fill` where that is not so. ----
+
+    /// The grey level at a position; -1..255. Unchecked.
+    static int BilinearSample(ConstImage src, PointQ16 at);
+    [[nodiscard]] int BilinearSampleChecked(ConstImage src, PointQ16 at, int fill) const;
+
+    /// Samples `rows` x `cols` pixels into the top of `dst` from `firstCol` on. The first lies at `origin`,
+    /// and the columns run along the heading of the given Q16 sine and cosine.
+    void ResamplePatch(ConstImage src, Image dst, int rows, int cols, int firstCol, PointQ16 origin,
+                       int32_t sine, int32_t cosine, uint8_t fill) const;
+
+    /// The same transposed, so that the rows run along the heading. Unchecked.
+    static void ResamplePatchFast(ConstImage src, Image dst, int rows, int cols, int firstCol,
+                                  PointQ16 origin, int32_t sine, int32_t cosine);
+
+    /// A patch turned so that its rows run along the direction.
+    int RotatePatch(ConstImage src, int row, int col, int direction, PatchSize size, Image dst,
+                    uint8_t fill) const;
+
+    /// A patch turned so that its columns run along the direction, from each of several images. It reaches
+    /// the last row and column, and rounds in its own way.
+    void MultiRotatePatch(std::span<const ConstImage> srcs, int row, int col, int direction, PatchSize size,
+                          std::span<const Image> dsts, uint8_t fill) const;
+
+    /// A transposed patch whose rows run along the direction, less a half turn above 120. A patch of one
+    /// column is written as a row. Unchecked, but for the direction.
+    static int SampleAlongDir(ConstImage src, int row, int col, int direction, PatchSize size, Image dst,
+                              uint8_t fill);
+
+    /// The grey levels across the direction, from one image or two, and those along it. Unchecked.
+    static void LineProfileQ16(ConstImage src, int row, int col, int direction, int halfLength,
+                               std::span<uint8_t> out, uint8_t fill);
+    static void DualLineProfile(ConstImage srcA, ConstImage srcB, int row, int col, int direction,
+                                int halfLength, std::span<uint8_t> outA, std::span<uint8_t> outB,
+                                uint8_t fill);
+    static void PerpProfileQ16(ConstImage src, int row, int col, int direction, int halfLength,
+                               std::span<uint8_t> out, uint8_t fill);
+
+    /// `SampleAlongDir` and `RotatePatch` with rows that bend to follow an image of directions, until they
+    /// leave it.
+    int FlowStrip(ConstImage src, ConstImage directions, int row, int col, PatchSize size, Image dst,
+                  uint8_t fill) const;
+    int FlowStripPerp(ConstImage src, ConstImage directions, int row, int col, PatchSize size, Image dst,
+                      uint8_t fill) const;
+
+    /// Turns an image of any size anticlockwise about a pixel, into one of the same size.
+    static void RotateImage(ConstImage src, Image dst, int centreX, int centreY, double degrees,
+                            uint8_t fill);
+
+    /// The rounded means of the whole 2 x 2 blocks, into an image of exactly that many pixels.
+    static void HalfSample(ConstImage src, Image dst);
+
+    /// The means, rounded down, of the whole blocks of `side` x `side`, from (`dstRow`, `dstCol`) on.
+    static void BlockMean(ConstImage src, int dstCol, int dstRow, Image dst, int side);
+
+    // ---- Sampling whole pixels along digital lines (line_sampling.cpp), under the same terms and at most
+    // 64 steps from the middle. A profile takes all of `out`, whose size is odd. ----
+
+    /// The pixels across the direction, and those backwards along it. Unchecked.
+    static void LineProfile(ConstImage src, int row, int col, int direction, std::span<uint8_t> out);
+    static void LineProfileT(ConstImage src, int row, int col, int direction, std::span<uint8_t> out);
+
+    /// `LineProfile` of the means over `halfAlong` steps each way along the direction. Unchecked.
+    static void AveragedProfile(ConstImage src, int row, int col, int direction, int halfAlong,
+                                std::span<int32_t> out);
+
+    /// A patch whose rows run backwards along the direction's orientation, from each of several images.
+    /// `kBadArgument` when the middle is outside them.
+    int MultiPatch(std::span<const ConstImage> srcs, int row, int col, int direction, PatchSize size,
+                   std::span<const Image> dsts, uint8_t fill) const;
+
+    /// A patch whose middle row follows the orientations of an image of directions, until it leaves it.
+    int FlowPatch(ConstImage src, ConstImage directions, int row, int col, PatchSize size, Image dst,
+                  uint8_t fill) const;
 
 private:
     /// Throws `kBadArgument` unless every image is there and of this size, and the region lies inside it.

@@ -37,7 +37,28 @@ struct Run {
     [[nodiscard]] constexpr int length() const { return end - begin; }
 };
 
-/// Replaces each pixel of the area, which must lie inside the image, by `map(pixel)`.
+/// Calls `visit(y, x)` for each position of the area in reading order.
+template <typename Visit>
+void forEachPosition(RoiRect area, Visit visit) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) visit(y, x);
+    }
+}
+
+// The area of each function below must lie inside the image.
+
+inline int64_t sumOfRect(ConstImage image, RoiRect area) {
+    int64_t sum = 0;
+    forEachPosition(area, [&](int y, int x) { sum += image[y][x]; });
+    return sum;
+}
+
+/// The mean, rounded down, of an area that is not empty.
+inline uint8_t meanOfRect(ConstImage image, RoiRect area) {
+    return static_cast<uint8_t>(sumOfRect(image, area) / area.width() / area.height());
+}
+
+/// Replaces each pixel by `map(pixel)`.
 template <typename Map>
 void mapPixels(Image image, RoiRect area, Map map) {
     for (int y = area.top; y < area.bottom; ++y) {
