@@ -4,6 +4,15 @@
 
 namespace primary {
 
+constexpr std::array<int16_t, kFullTurn> sinTable10k = [] {
+    namespace math = common::const_math;
+    std::array<int16_t, kFullTurn> table{};
+    for (int dir = 0; dir < kFullTurn; ++dir) {
+        table[dir] = static_cast<int16_t>(math::round(kTrigUnit * math::sin(dir * math::kPi / kHalfTurn)));
+    }
+    return table;
+}();
+
 constexpr AtanTable atanTable50 = [] {
     namespace math = common::const_math;
     AtanTable table{};

@@ -44,7 +44,7 @@ constexpr int ortDiff(int a, int b) {
 
 constexpr int oppositeDir(int dir) { return dir < kHalfTurn ? dir + kHalfTurn : dir - kHalfTurn; }
 
-constexpr int orientationOf(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
+constexpr int dirToOrientation(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
 
 /// `dir` turned by `turn`; all three are 0..239.
 constexpr int turned(int dir, int turn) {
@@ -53,6 +53,12 @@ constexpr int turned(int dir, int turn) {
 
 /// The turn, 0..239, that takes one direction to another.
 constexpr int turnBetween(int from, int to) { return to >= from ? to - from : to - from + kFullTurn; }
+
+/// Sines and cosines of directions are rounded multiples of 1 / kTrigUnit.
+constexpr int kTrigUnit = 10'000;
+extern const std::array<int16_t, kFullTurn> sinTable10k;
+inline int sin10k(int dir) { return sinTable10k[dir]; }
+inline int cos10k(int dir) { return sinTable10k[turned(dir, kQuarterTurn)]; }
 
 constexpr int kAtanTableSide = 50;
 using AtanTable = std::array<std::array<uint8_t, kAtanTableSide>, kAtanTableSide>;

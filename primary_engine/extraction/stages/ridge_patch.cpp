@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "common/const_math.h"
 #include "primary_engine/extraction/stages/pixel_math.h"
 
 namespace primary {
@@ -11,27 +10,17 @@ namespace {
 
 constexpr int kHalfSide = kPatchSide / 2;
 constexpr int kLast = kPatchSide - 1;
-constexpr int kUnit = 10'000;
-
-constexpr auto sinTable10k = [] {
-    namespace math = common::const_math;
-    std::array<int16_t, kFullTurn> table{};
-    for (int dir = 0; dir < kFullTurn; ++dir) {
-        table[dir] = static_cast<int16_t>(math::round(kUnit * math::sin(dir * math::kPi / kHalfTurn)));
-    }
-    return table;
-}();
 
 }  // namespace
 
 RidgePatch samplePatch(const RowImage& grey, Point centre, int dir) {
-    const int sine = sinTable10k[dir];
-    const int cosine = sinTable10k[(dir + kQuarterTurn) % kFullTurn];
+    const int sine = sin10k(dir);
+    const int cosine = cos10k(dir);
     RidgePatch patch;
     for (int across = -kHalfSide; across < kHalfSide; ++across) {
         for (int along = -kHalfSide; along < kHalfSide; ++along) {
-            const Point p = centre + Point{(along * cosine - across * sine) / kUnit,
-                                           (along * sine + across * cosine) / kUnit};
+            const Point p = centre + Point{(along * cosine - across * sine) / kTrigUnit,
+                                           (along * sine + across * cosine) / kTrigUnit};
             patch[across + kHalfSide][along + kHalfSide] = grey.contains(p) ? grey[p] : 255;
         }
     }

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "common/const_math.h"
-
 namespace primary {
 namespace {
 
-constexpr int kUnit = 10000;
-
-constexpr auto kSines = [] {
-    namespace math = common::const_math;
-    std::array<int16_t, kFullTurn> sines{};
-    for (int dir = 0; dir < kFullTurn; ++dir) {
-        sines[dir] = static_cast<int16_t>(math::round(kUnit * math::sin(dir * math::kPi / kHalfTurn)));
-    }
-    return sines;
-}();
-
-int toPixels(int scaled) { return (scaled + (scaled > 0 ? kUnit / 2 : -kUnit / 2)) / kUnit; }
+int toPixels(int scaled) { return (scaled + (scaled > 0 ? kTrigUnit / 2 : -kTrigUnit / 2)) / kTrigUnit; }
 
 void setPosition(FtrMinutiae& minutiae, int i, Point position) {
     minutiae.minuX[i] = position.x;
@@ -82,8 +69,8 @@ bool isWithin(Point shift, int limit) { return std::abs(shift.x) < limit && std:
 }  // namespace
 
 Point rotatedAbout(Point p, Point centre, int rotation) {
-    const int sine = kSines[rotation];
-    const int cosine = kSines[turned(rotation, kQuarterTurn)];
+    const int sine = sin10k(rotation);
+    const int cosine = cos10k(rotation);
     const Point arm = p - centre;
     return centre + Point{toPixels(arm.x * cosine - arm.y * sine), toPixels(arm.y * cosine + arm.x * sine)};
 }
@@ -118,7 +105,7 @@ int estimateRotation(const RotationVotes& votes, const AcceptedRotations& accept
         minutiae.minuDir[i] = turned(minutiae.minuDir[i], rotation);
     }
     for (PairRecord& pair : gallery.pairs) {
-        pair.orientation = static_cast<uint8_t>(orientationOf(turned(pair.orientation, rotation)));
+        pair.orientation = static_cast<uint8_t>(dirToOrientation(turned(pair.orientation, rotation)));
     }
     return rotation;
 }
