@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host/synthetic_finger.h"
 #include "primary_engine/common/result_codes.h"
 #include "primary_engine/matching/packed/identify_tagged.h"
 #include "primary_engine/matching/packed/match_tagged.h"
@@ -77,6 +78,13 @@ std::vector<Bytes> fuzz::seeds() {
     const TaggedFtrSet set = support::inventedSet(1, 12);
     std::vector<Bytes> seeds{
         joined(resized(support::dualTplOf(set, set), kTaggedTplSize), support::taggedTplOf(set))};
+    for (int finger = 1; finger <= 6; ++finger) {
+        const auto touch = [&](int impression) {
+            return support::taggedTplOf(
+                host::syntheticPrint(finger, impression, 160 + 40 * finger, 160 + 40 * finger));
+        };
+        seeds.push_back(joined(touch(1), touch(2)));
+    }
     return seeds;
 }
 

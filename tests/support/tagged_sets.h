@@ -5,11 +5,13 @@
 #include <random>
 
 #include "common/bytes.h"
+#include "host/print.h"
 #include "primary_engine/extraction/formats/compact_tpl.h"
 #include "primary_engine/extraction/formats/tagged_tpl.h"
+#include "primary_engine/extraction/small_image/extract_tagged.h"
 #include "primary_engine/matching/tpl_format.h"
 
-/// Records for the packed block matcher, made without an image.
+/// Records and templates for the packed block matcher.
 namespace support {
 
 inline primary::TaggedMinu taggedMinu(int x, int y, int dir = 0, int quality = 50, int type = 0) {
@@ -65,6 +67,13 @@ inline common::Bytes taggedTplOf(const primary::TaggedFtrSet& set) {
     primary::TaggedTpl tpl{};
     primary::encodeTaggedTpl(set, tpl);
     return {tpl.begin(), tpl.end()};
+}
+
+/// The 750 bytes of a print's template; all zero when the extractor finds too little.
+inline common::Bytes taggedTplOf(host::Print print) {
+    common::Bytes tpl(primary::kTaggedTplSize);
+    primary::DevAlgExtractTagged(print.pixels.data(), print.width, print.height, tpl.data());
+    return tpl;
 }
 
 /// A DualTpl of one record's packed template and another's minutiae as a CompactTpl.

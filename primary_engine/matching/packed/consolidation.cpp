@@ -76,9 +76,7 @@ int takeGroup(CandidateList& candidates) {
 }
 
 void matchIfFree(int firstIndex, int secondIndex, TaggedMatchPairs& pairs) {
-    if (std::ranges::count(pairs.firstIdx, firstIndex) > 0 ||
-        std::ranges::count(pairs.secondIdx, secondIndex) > 0)
-        return;
+    if (pairs.firstIdx.contains(firstIndex) || pairs.secondIdx.contains(secondIndex)) return;
     pairs.firstIdx.append(firstIndex);
     pairs.secondIdx.append(secondIndex);
 }

@@ -7,6 +7,8 @@ namespace {
 
 bool isDefined(uint8_t cell) { return cell != TaggedGrid::kNone; }
 
+bool bothDefined(uint8_t first, uint8_t second) { return isDefined(std::max(first, second)); }
+
 struct DefinedCells {
     int first = 0;
     int second = 0;
@@ -22,7 +24,7 @@ DefinedCells countDefined(const TaggedGrid& first, const TaggedGrid& second) {
     for (int i = 0; i < first.cellCount(); ++i) {
         cells.first += isDefined(first.ortGrid[i]);
         cells.second += isDefined(second.ortGrid[i]);
-        cells.both += isDefined(first.ortGrid[i]) & isDefined(second.ortGrid[i]);
+        cells.both += bothDefined(first.ortGrid[i], second.ortGrid[i]);
     }
     return cells;
 }
@@ -32,8 +34,8 @@ constexpr int kFullMarks = 60;
 int marksFor(uint8_t first, uint8_t second) {
     // Without branches, so that the loop over the cells is vectorised.
     const int difference = ortDiff(first, second);
-    const bool counts = isDefined(first) & isDefined(second) & (difference <= 30);
-    return counts * (kFullMarks - (difference >= 5) * difference);
+    const int marks = (difference <= 30) * (kFullMarks - (difference >= 5) * difference);
+    return bothDefined(first, second) * marks;
 }
 
 }  // namespace
@@ -52,8 +54,7 @@ int gridOverlap(const TaggedGrid& first, const TaggedGrid& second) {
 }
 
 CommonArea::CommonArea(const TaggedGrid& first, const TaggedGrid& second) : m_cellCount{first.cellCount()} {
-    for (int i = 0; i < m_cellCount; ++i)
-        m_common[i] = isDefined(first.ortGrid[i]) & isDefined(second.ortGrid[i]);
+    for (int i = 0; i < m_cellCount; ++i) m_common[i] = bothDefined(first.ortGrid[i], second.ortGrid[i]);
 }
 
 bool CommonArea::empty() const { return std::ranges::find(m_common, true) == m_common.end(); }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "primary_engine/matching/packed/bounded_list.h"
+#include "common/bounded_list.h"
 #include "primary_engine/matching/packed/match_pairs.h"
 
 namespace primary::packed {
@@ -19,7 +19,7 @@ struct LocalDescriptor {
     std::array<Neighbour, 8> neighbours;
 };
 
-using LocalDescBlock = BoundedList<LocalDescriptor, 15>;
+using LocalDescBlock = common::BoundedList<LocalDescriptor, 15>;
 
 /// Describes the first 15 of the given minutiae that are of fair quality and have 8 others within 200 pixels.
 LocalDescBlock buildLocalDescriptors(const MinuList& list, const IndexList& indexes);

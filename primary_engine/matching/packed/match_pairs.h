@@ -1,13 +1,15 @@
 #pragma once
 
+#include <algorithm>
+
+#include "common/bounded_list.h"
 #include "primary_engine/common/hull.h"
 #include "primary_engine/extraction/formats/tagged_ftr_set.h"
-#include "primary_engine/matching/packed/bounded_list.h"
 #include "primary_engine/matching/packed/transforms.h"
 
 namespace primary::packed {
 
-using IndexList = BoundedList<int, MinuList::kCapacity>;
+using IndexList = common::BoundedList<int, MinuList::kCapacity>;
 
 /// The minutiae that a pass has matched: `firstIdx[k]` with `secondIdx[k]`, none of them twice.
 struct TaggedMatchPairs {

@@ -9,7 +9,6 @@
 namespace primary::packed {
 namespace {
 
-constexpr int kSecondTableLimit = 500;
 constexpr int kSecondPairReach = 200;
 
 /// Lists the pairs of usable minutiae whose squared length is `least` or more and whose length is below
@@ -62,15 +61,15 @@ void buildSecondPairTable(const MinuList& list, TaggedPairTable& table) {
     if (found.size() >= 150) sortByLength(found);
 
     // A clear print needs fewer pairs.
-    const int kept = std::min(found.size(), list.meanQuality > 35 ? 150 : 300);
+    found.truncate(list.meanQuality > 35 ? 150 : 300);
     table.clear();
-    for (int i = 0; i < kept && table.size() < kSecondTableLimit; ++i) {
-        TaggedPair& pair = found[i];
+    for (TaggedPair& pair : found) {
         pairGeometry(list, pair);
         const bool ambiguous = std::abs(pair.relAngle1 - pair.relAngle2) <= 10;
         table.append(ambiguous ? pair : smallerAngleFirst(pair));
-        if (ambiguous && table.size() < kSecondTableLimit) table.append(reversed(pair));
+        if (ambiguous) table.append(reversed(pair));
     }
+    table.truncate(500);
 }
 
 int maxDistOf(const TaggedPairTable& table) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/bounded_list.h"
 #include "primary_engine/common/minu_list.h"
-#include "primary_engine/matching/packed/bounded_list.h"
 
 namespace primary::packed {
 
@@ -19,7 +19,7 @@ struct TaggedPair {
     int16_t index2;
 };
 
-using TaggedPairTable = BoundedList<TaggedPair, 600>;
+using TaggedPairTable = common::BoundedList<TaggedPair, 600>;
 
 /// Fills in `lineDir` and the two angles from the indexes.
 void pairGeometry(const MinuList& list, TaggedPair& pair);

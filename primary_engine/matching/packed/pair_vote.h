@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "primary_engine/matching/packed/bounded_list.h"
+#include "common/bounded_list.h"
 #include "primary_engine/matching/packed/pass_side.h"
 
 namespace primary::packed {
@@ -18,9 +18,9 @@ struct VoteCandidate {
 using RotationHistogram = std::array<uint32_t, kFullTurn>;
 
 struct PairVote {
-    BoundedList<VoteCandidate, 1000> candidates;  ///< Those of one second record follow one another.
-    RotationHistogram rotations;                  ///< The weight behind each turn from first to second.
-    int sum;                                      ///< Of the best weight that each second record found.
+    common::BoundedList<VoteCandidate, 1000> candidates;  ///< Those of one second record follow one another.
+    RotationHistogram rotations;  ///< The weight behind each turn from first to second.
+    int sum;                      ///< Of the best weight that each second record found.
 };
 
 /// Whether both prints are clear enough for their finer evidence to be held against them.

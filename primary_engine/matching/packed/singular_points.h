@@ -1,13 +1,13 @@
 #pragma once
 
+#include "common/bounded_list.h"
 #include "primary_engine/extraction/formats/tagged_ftr_set.h"
-#include "primary_engine/matching/packed/bounded_list.h"
 #include "primary_engine/matching/packed/measures.h"
 
 namespace primary::packed {
 
 /// The matcher looks at no more than two singular points of a kind.
-using SgPoints = BoundedList<TaggedSgPoint, 2>;
+using SgPoints = common::BoundedList<TaggedSgPoint, 2>;
 
 struct CoresAndDeltas {
     SgPoints cores;

@@ -10,7 +10,7 @@
 namespace primary::packed {
 
 /// The candidates that agree with the transform as far as it is known, in the order of the vote.
-using CandidateList = BoundedList<VoteCandidate, 500>;
+using CandidateList = common::BoundedList<VoteCandidate, 500>;
 
 /// The weight behind each shift of -400..399 pixels.
 struct ShiftHistograms {

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "host/synthetic_finger.h"
 #include "primary_engine/common/result_codes.h"
 #include "tests/support/allocations.h"
+#include "tests/support/shared_data.h"
 #include "tests/support/tagged_sets.h"
 
 namespace primary {
@@ -77,6 +79,41 @@ TEST(IdentifyTagged, LackOfMemoryIsNeverTakenForAStranger) {
     support::failEachAllocation(
         [&] { return DevAlgPrescreenTagged(probe.data(), gallery.data(), 3, order.data()); },
         [](int code) { EXPECT_EQ(code, 0); });
+}
+
+/// Enrols impression 1 of each finger and returns how many other impressions are found. None may be taken for
+/// another finger.
+int countIdentified(const std::vector<host::Print>& prints) {
+    Bytes gallery;
+    std::vector<std::string_view> fingers;
+    for (const host::Print& print : prints) {
+        if (!print.name.ends_with("_1")) continue;
+        enrol(gallery, support::taggedTplOf(print));
+        fingers.push_back(host::fingerOf(print.name));
+    }
+
+    int identified = 0;
+    for (const host::Print& print : prints) {
+        if (print.name.ends_with("_1")) continue;
+        const int index = DevAlgIdentifyTagged(support::taggedTplOf(print).data(), gallery.data(),
+                                               static_cast<int>(fingers.size()), 1);
+        if (index == kNotIdentified) continue;
+        EXPECT_EQ(fingers.at(index), host::fingerOf(print.name));
+        ++identified;
+    }
+    return identified;
+}
+
+TEST(IdentifyTagged, FindsSyntheticFingersFromTheirImages) {
+    EXPECT_EQ(countIdentified(host::syntheticPrints(6, 3)), 12);
+}
+
+using IdentifyTaggedRealPrints = support::SharedDataTest;
+
+TEST_F(IdentifyTaggedRealPrints, FindsNearlyAllOf70AndNamesNoWrongFinger) {
+    const int identified = countIdentified(support::realPrints("fvc2002-db1"));
+    RecordProperty("identified", identified);
+    EXPECT_GE(identified, 67);
 }
 
 }  // namespace

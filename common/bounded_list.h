@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-namespace primary::packed {
+namespace common {
 
-/// A list with room for `Capacity` items in place.
+/// A list with room for `Capacity` items in place. It allocates nothing, and leaves the room that it does not use
+/// uninitialised.
 template <typename T, int Capacity>
 class BoundedList {
 public:
@@ -18,17 +19,22 @@ public:
     T& operator[](int index) { return m_items[index]; }
     const T& operator[](int index) const { return m_items[index]; }
 
-    T* begin() { return m_items.data(); }
+    [[nodiscard]] const T& back() const { return m_items[m_size - 1]; }
+
+ T* begin() { return m_items.data(); }
     T* end() { return begin() + m_size; }
     [[nodiscard]] const T* begin() const { return m_items.data(); }
     [[nodiscard]] const T* end() const { return begin() + m_size; }
 
-    /// Does nothing when the list is full.
+    [[nodiscard]] bool contains(const T& item) const { return std::find(begin(), end(), item) != end(); }
+
+/// Does nothing when the list is full.
     void append(const T& item) {
         if (!full()) m_items[m_size++] = item;
     }
 
     void clear() { m_size = 0; }
+void truncate(int size) { m_size = std::min(m_size, size); }
 
     /// Keeps the items that `keep` accepts. It sees each of them once, in order, and may edit it.
     template <typename Keep>
@@ -45,4 +51,4 @@ private:
     std::array<T, Capacity> m_items;
 };
 
-}  // namespace primary::packed
+}  // namespace common
