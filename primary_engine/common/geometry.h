@@ -60,6 +60,14 @@ extern const std::array<int16_t, kFullTurn> sinTable10k;
 inline int sin10k(int dir) { return sinTable10k[dir]; }
 inline int cos10k(int dir) { return sinTable10k[turned(dir, kQuarterTurn)]; }
 
+/// Brings a sum or a difference of two directions back into 0..239.
+constexpr int wrapDir(int dir) {
+    if (dir < 0) return dir + kFullTurn;
+    return dir < kFullTurn ? dir : dir - kFullTurn;
+}
+
+constexpr int ortOfDir(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
+
 constexpr int kAtanTableSide = 50;
 using AtanTable = std::array<std::array<uint8_t, kAtanTableSide>, kAtanTableSide>;
 

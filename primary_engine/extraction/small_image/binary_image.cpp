@@ -1,14 +1,14 @@
 #include "primary_engine/extraction/small_image/binary_image.h"
 
-#include "primary_engine/extraction/small_image/grey_filters.h"
+#include "common/bounded_list.h"
 #include "primary_engine/extraction/small_image/orientation_map.h"
-#include "primary_engine/extraction/small_image/short_list.h"
-#include "primary_engine/extraction/small_image/window_sums.h"
+#include "primary_engine/extraction/stages/binarization.h"
+#include "primary_engine/extraction/stages/window_sums.h"
 
 namespace primary::small_image {
 namespace {
 
-using Hole = ShortList<Point, 20>;
+using Hole = common::BoundedList<Point, 20>;
 
 /// Fills the valley region at `start` and lists it in `hole`. Stops with false as soon as it proves no hole.
 bool fillRegion(Point start, RowImage& binary, Hole& hole) {
@@ -31,30 +31,23 @@ bool fillRegion(Point start, RowImage& binary, Hole& hole) {
 }  // namespace
 
 void binariseByLocalMeans(const RowImage& field, RowImage& binary, const RowImage& grey) {
-    const RowImage narrowMeans = windowMeans(grey, 3);
-    const RowImage wideMeans = windowMeans(grey, 7);
-    const uint8_t* narrow = narrowMeans[0];
-    const uint8_t* wide = wideMeans[0];
+    RowImage everywhere{grey.width(), grey.height()};
+    binarizeTwoWindow(grey, everywhere, 3, 7);
+    const uint8_t* decided = everywhere[0];
     const uint8_t* area = field[0];
-    const uint8_t* pixel = grey[0];
     const std::span out = binary.pixels();
-    for (size_t i = 0; i < out.size(); ++i) {
-        const uint8_t value = pixel[i] < (narrow[i] + wide[i]) / 2 ? kRidge : kValley;
-        out[i] = area[i] == kBackground ? out[i] : value;
-    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] = choose(area[i] == kBackground, out[i], decided[i]);
 }
 
-RowImage majorityFilter3(const RowImage& binary) {
+void majorityFilter3(RowImage& binary) {
     const int width = binary.width();
-    RowImage voted = binary;
-    WindowSums window{binary.pixels(), width, 1};
+    Sums3x3 windows{binary};
     for (int y = 0; y < binary.height(); ++y) {
-        const uint32_t* sums = window.nextRow();
+        const uint16_t* sums = windows.next();
         if (y == 0) continue;
-        uint8_t* out = voted[y];
-        for (int x = 1; x < width; ++x) out[x] = sums[x] >= 9 * 128 ? kValley : kRidge;
+        uint8_t* row = binary[y];
+        for (int x = 1; x < width; ++x) row[x] = sums[x] >= 9 * 128 ? kValley : kRidge;
     }
-    return voted;
 }
 
 void fillSmallWhiteHoles(const RowImage& field, RowImage& binary) {

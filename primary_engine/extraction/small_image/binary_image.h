@@ -8,9 +8,9 @@ namespace primary::small_image {
 /// and 15 x 15 means, else to kValley. The background of `binary` stays.
 void binariseByLocalMeans(const RowImage& field, RowImage& binary, const RowImage& grey);
 
-/// Valley where more than four and a half pixels' worth of the 3 x 3 window is white, else ridge. The first
-/// row and the first column stay.
-RowImage majorityFilter3(const RowImage& binary);
+/// Makes valley where more than four and a half pixels' worth of the 3 x 3 window is white, else ridge. The
+/// first row and the first column stay.
+void majorityFilter3(RowImage& binary);
 
 /// Turns into ridge each enclosed valley region of at most 20 pixels whose top row touches the finger.
 void fillSmallWhiteHoles(const RowImage& field, RowImage& binary);

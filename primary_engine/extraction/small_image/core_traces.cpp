@@ -61,7 +61,7 @@ TraceEnd followFlow(const TraceOrigin& origin, bool isOdd, const RowImage& field
         const int orientation = field[pixel];
         if (trace.size() > 20 && ortDiff(orientation, field[trace[last - 1]]) > 45) return TraceEnd::kBroken;
         const int course = lineDir(last < 7 ? origin.start : trace[last - 7], pixel);
-        if (trace.size() > kLeadIn && ortDiff(orientation, course % kHalfTurn) > 45) return TraceEnd::kBroken;
+        if (trace.size() > kLeadIn && ortDiff(orientation, ortOfDir(course)) > 45) return TraceEnd::kBroken;
         dir = alongOrientation(orientation, course);
     }
 }

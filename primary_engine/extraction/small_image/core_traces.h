@@ -3,15 +3,15 @@
 #include <array>
 #include <span>
 
+#include "common/bounded_list.h"
 #include "primary_engine/common/row_image.h"
-#include "primary_engine/extraction/small_image/short_list.h"
 #include "primary_engine/extraction/small_image/singular_points.h"
 
 /// The flow lines on both sides of a core, and what their course says about the pattern.
 namespace primary::small_image {
 
 /// Points up to two pixels apart, from the core outwards.
-using Trace = ShortList<Point, 96>;
+using Trace = common::BoundedList<Point, 96>;
 
 /// Why a trace ended.
 enum class TraceEnd {

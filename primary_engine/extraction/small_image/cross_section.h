@@ -3,15 +3,15 @@
 #include <array>
 #include <optional>
 
+#include "common/bounded_list.h"
 #include "primary_engine/common/row_image.h"
 #include "primary_engine/extraction/small_image/label_map.h"
-#include "primary_engine/extraction/small_image/short_list.h"
 
 /// Finds the middle of a ridge. `ridges` is a grey image whose ridges are darkest along their middle.
 namespace primary::small_image {
 
 constexpr int kMaxLinePoints = 50;
-using PixelLine = ShortList<Point, kMaxLinePoints>;
+using PixelLine = common::BoundedList<Point, kMaxLinePoints>;
 
 /// The pixels from `from` to `to`, both included; of a longer line the first kMaxLinePoints.
 PixelLine bresenhamLine(Point from, Point to);

@@ -30,7 +30,7 @@ TaggedFtrSet describeFinger(RowImage& image) {
     record.height = static_cast<int16_t>(image.height());
 
     stretchGrey(image);
-    image = boxMean3(image);
+    boxMean3(image);
     RowImage field = segmentFingerArea(image);
     BinaryPrint print = binarisePrint(image, field);
     fillSmallWhiteHoles(field, print.binary);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "primary_engine/extraction/small_image/orientation_map.h"
-#include "primary_engine/extraction/small_image/window_sums.h"
 
 namespace primary::small_image {
 namespace {
@@ -116,9 +115,9 @@ void movingMean5(std::span<int> values) {
     const std::vector<int> input(values.begin(), values.end());
     const int size = static_cast<int>(input.size());
     for (int i = 0; i < size; ++i) {
-        const int count = windowSide(i, 2, size);
-        const auto first = input.begin() + std::max(i - 2, 0);
-        values[i] = std::accumulate(first, first + count, 0) / count;
+        const int first = std::max(i - 2, 0);
+        const int end = std::min(i + 3, size);
+        values[i] = std::accumulate(input.begin() + first, input.begin() + end, 0) / (end - first);
     }
 }
 

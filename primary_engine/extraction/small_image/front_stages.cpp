@@ -9,7 +9,8 @@ namespace primary::small_image {
 namespace {
 
 RowImage withEvenContrast(const RowImage& image, const RowImage& field) {
-    RowImage result = boxMean9(image);
+    RowImage result = image;
+    boxMean9(result);
     normaliseLocalContrast(result, image, field);
     return result;
 }
@@ -19,11 +20,15 @@ RowImage withEvenContrast(const RowImage& image, const RowImage& field) {
 BinaryPrint binarisePrint(const RowImage& image, RowImage& field) {
     BinaryPrint print;
     const RowImage normalised = withEvenContrast(image, field);
-    print.coherence = estimateOrientation(field, boxMean3(normalised));
-    RowImage smooth = smoothAlongOrientation(normalised, field);
-    print.enhanced = withEvenContrast(smooth, field);
-    binariseByLocalMeans(field, smooth, print.enhanced);
-    print.binary = majorityFilter3(smooth);
+    RowImage softened = normalised;
+    boxMean3(softened);
+    print.coherence = estimateOrientation(field, softened);
+
+    // The background is never made binary: it keeps these grey values until the majority vote.
+    print.binary = smoothAlongOrientation(normalised, field);
+    print.enhanced = withEvenContrast(print.binary, field);
+    binariseByLocalMeans(field, print.binary, print.enhanced);
+    majorityFilter3(print.binary);
     return print;
 }
 

@@ -1,34 +1,13 @@
 #include "primary_engine/extraction/small_image/grey_filters.h"
 
 #include <algorithm>
-#include <array>
 
 #include "primary_engine/extraction/small_image/divisor.h"
 #include "primary_engine/extraction/small_image/orientation_map.h"
-#include "primary_engine/extraction/small_image/window_sums.h"
+#include "primary_engine/extraction/stages/window_sums.h"
 
 namespace primary::small_image {
 namespace {
-
-RowImage dividedWindowSums(const RowImage& image, int radius, Divisor (*divisorFor)(int count)) {
-    const int width = image.width();
-    RowImage means{width, image.height()};
-    WindowSums window{image.pixels(), width, radius};
-    for (int y = 0; y < image.height(); ++y) {
-        const uint32_t* sums = window.nextRow();
-        uint8_t* out = means[y];
-        const int rows = windowSide(y, radius, image.height());
-        const Divisor fullWidth = divisorFor(rows * (2 * radius + 1));
-        for (int x = radius; x < width - radius; ++x)
-            out[x] = static_cast<uint8_t>(fullWidth.divide(sums[x]));
-        for (int left = 0; left < std::min(radius, width); ++left) {
-            const Divisor clipped = divisorFor(rows * windowSide(left, radius, width));
-            for (const int x : {left, width - 1 - left})
-                out[x] = static_cast<uint8_t>(clipped.divide(sums[x]));
-        }
-    }
-    return means;
-}
 
 Divisor nineByNineDivisor(int count) {
     switch (count) {
@@ -43,27 +22,22 @@ Divisor nineByNineDivisor(int count) {
 
 /// For each 2 x 2 block, the mean distance of the pixels from their local means within 32 blocks.
 RowImage meanContrast(const RowImage& means, const RowImage& pixels) {
-    constexpr int kRadius = 32;
     const int width = blocksOfTwo(means.width());
-    const int height = blocksOfTwo(means.height());
-    RowImage distances{width, height};
-    for (int y = 0; y < height; ++y) {
+    const auto distancesOf = [&](int y, WindowSums::Value* distances) {
         const uint8_t* mean = means[2 * y];
         const uint8_t* pixel = pixels[2 * y];
-        uint8_t* out = distances[y];
-        for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(std::abs(mean[2 * x] - pixel[2 * x]));
-    }
+        for (ptrdiff_t x = 0; x < width; ++x) distances[x] = absDiff(mean[2 * x], pixel[2 * x]);
+    };
 
-    RowImage contrast{width, height};
-    WindowSums<uint8_t> window{distances.pixels(), width, kRadius};
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* sums = window.nextRow();
-        const Divisor byRows = kReciprocals[windowSide(y, kRadius, height)];
+    RowImage contrast{width, blocksOfTwo(means.height())};
+    WindowSums sums{contrast, 32};
+    for (int y = 0; y < contrast.height(); ++y) {
+        const WindowRow windows = sums.next(distancesOf);
+        const Divisor byRows = kReciprocals[windows.height];
         uint8_t* out = contrast[y];
-        for (int x = 0; x < width; ++x) {
-            const Divisor byColumns = kReciprocals[windowSide(x, kRadius, width)];
-            out[x] = static_cast<uint8_t>(byColumns.divide(byRows.divide(sums[x])));
-        }
+        for (int x = 0; x < width; ++x)
+            out[x] =
+                static_cast<uint8_t>(kReciprocals[windows.widths[x]].divide(byRows.divide(windows.sum(x))));
     }
     return contrast;
 }
@@ -97,11 +71,23 @@ void stretchGrey(RowImage& image) {
         pixel = static_cast<uint8_t>(byRange.divide((pixel - darkest) * 255));
 }
 
-RowImage windowMeans(const RowImage& image, int radius) {
-    return dividedWindowSums(image, radius, exactDivisor);
+void boxMean9(RowImage& image) {
+    constexpr int kRadius = 4;
+    const int width = image.width();
+    WindowSums sums{image, kRadius};
+    for (int y = 0; y < image.height(); ++y) {
+        const WindowRow windows = sums.next(image);
+        uint8_t* row = image[y];
+        const auto setMean = [&](int x, Divisor by) {
+            row[x] = static_cast<uint8_t>(by.divide(windows.sum(x)));
+        };
+        const Divisor fullWidth = nineByNineDivisor(windows.height * (2 * kRadius + 1));
+        for (int x = kRadius; x < width - kRadius; ++x) setMean(x, fullWidth);
+        for (int left = 0; left < std::min(kRadius, width); ++left) {
+            for (const int x : {left, width - 1 - left}) setMean(x, nineByNineDivisor(windows.area(x)));
+        }
+    }
 }
-
-RowImage boxMean9(const RowImage& image) { return dividedWindowSums(image, 4, nineByNineDivisor); }
 
 void normaliseLocalContrast(RowImage& means, const RowImage& pixels, const RowImage& field) {
     const RowImage contrasts = meanContrast(means, pixels);

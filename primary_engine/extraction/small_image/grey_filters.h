@@ -1,6 +1,7 @@
 #pragma once
 
 #include "primary_engine/common/row_image.h"
+#include "primary_engine/extraction/stages/grey_filters.h"
 
 /// Every window is clipped to the image.
 namespace primary::small_image {
@@ -8,13 +9,11 @@ namespace primary::small_image {
 /// Spreads the grey values over 0..255. An image of one value becomes black.
 void stretchGrey(RowImage& image);
 
-/// The mean, rounded down, of the window that reaches `radius` (at most 7) pixels around each pixel.
-RowImage windowMeans(const RowImage& image, int radius);
+/// Replaces each pixel by its 3 x 3 mean, rounded down.
+inline void boxMean3(RowImage& image) { mean3x3(image); }
 
-inline RowImage boxMean3(const RowImage& image) { return windowMeans(image, 1); }
-
-/// The 9 x 9 mean, but for a division that can be one off: white gives 254.
-RowImage boxMean9(const RowImage& image);
+/// Replaces each pixel by its 9 x 9 mean, but for a division that can be one off: white gives 254.
+void boxMean9(RowImage& image);
 
 /// Stretches each pixel of the finger around its local mean, by the mean contrast within 64 pixels. The
 /// result replaces `means`, whose background stays.

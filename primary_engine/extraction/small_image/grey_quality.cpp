@@ -59,7 +59,7 @@ GreyStats greyStats(const RowImage& image) {
 }
 
 int32_t greyQualityStats(RowImage& image, GreyStats& stats) try {
-    image = small_image::boxMean3(image);
+    small_image::boxMean3(image);
     RowImage field = small_image::segmentFingerArea(image);
     stats.meanGrey = static_cast<uint8_t>(centralMean(field));
     if (stats.meanGrey > 240) {

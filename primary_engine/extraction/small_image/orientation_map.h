@@ -5,23 +5,16 @@
 #include "primary_engine/common/geometry.h"
 #include "primary_engine/common/row_image.h"
 #include "primary_engine/common/trig_q14.h"
+#include "primary_engine/extraction/stages/pixel_codes.h"
 
 /// The stages of the small-image extractor share one `field`, an image of the print's size that tells for
-/// each pixel its ridge orientation 0..119, or one of the two values below. Until the orientation has been
+/// each pixel its ridge orientation 0..119, kNoOrientation or kBackground. Until the orientation has been
 /// estimated, the whole finger area is 0. All images that one stage takes have the same size.
 namespace primary::small_image {
 
-constexpr uint8_t kUndefinedOrt = 127;
 constexpr uint8_t kBackground = 255;
 
-/// The two values of a binary image.
-constexpr uint8_t kRidge = 0;
-constexpr uint8_t kValley = 255;
-
 constexpr bool hasOrientation(int fieldValue) { return fieldValue < kHalfTurn; }
-
-/// Any angle as a direction 0..239.
-constexpr int wrapDir(int angle) { return (angle % kFullTurn + kFullTurn) % kFullTurn; }
 
 /// The offset `length` pixels along `dir`. Both coordinates are rounded down, so the opposite direction does
 /// not give the opposite offset.

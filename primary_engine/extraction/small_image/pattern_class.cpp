@@ -15,9 +15,9 @@ PatternClass classOfTwoCores(const SgPointSet& points, const TracedRidges& ridge
         return kIrregular;
 
     // The cores of a whorl point along the line that joins them.
-    const int axis = lineDir(points.cores[0].position, points.cores[1].position) % kHalfTurn;
+    const int axis = ortOfDir(lineDir(points.cores[0].position, points.cores[1].position));
     int offAxis = 0;
-    for (const Core& core : points.cores) offAxis += ortDiff(core.dir % kHalfTurn, axis);
+    for (const Core& core : points.cores) offAxis += ortDiff(ortOfDir(core.dir), axis);
     return offAxis < 34 && coreBisectorTest(points, ridges) ? kWhorl : kDoubleLoop;
 }
 

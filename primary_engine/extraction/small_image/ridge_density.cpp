@@ -10,8 +10,8 @@ namespace {
 
 /// The first `Count` pixels on the ray from `origin` where the image changes into `value`.
 template <int Count>
-ShortList<Point, Count> edgesInto(uint8_t value, Point origin, int dir, const RowImage& binary) {
-    ShortList<Point, Count> edges;
+common::BoundedList<Point, Count> edgesInto(uint8_t value, Point origin, int dir, const RowImage& binary) {
+    common::BoundedList<Point, Count> edges;
     uint8_t previous = binary[origin];
     for (int length = 1; !edges.full(); ++length) {
         const Point p = origin + stepAlong(dir, length);

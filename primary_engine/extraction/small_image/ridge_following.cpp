@@ -18,6 +18,16 @@ Point neighbourTowards(int dir) {
     return kNeighbours[(dir + 15) / 30 % 8];
 }
 
+/// A full list forgets its oldest position.
+template <int Capacity>
+void remember(common::BoundedList<Point, Capacity>& positions, Point position) {
+    if (positions.full()) {
+        std::shift_left(positions.begin(), positions.end(), 1);
+        positions.truncate(Capacity - 1);
+    }
+    positions.append(position);
+}
+
 /// Gives `end` its direction from a position further back on its ridge.
 void pointTowards(RidgeEnd& end, Point earlier, const RidgeScene& scene) {
     end.dir = lineDir(end.position, earlier);
@@ -62,11 +72,11 @@ private:
     }
 
     RidgeStatus step(Pace pace) {
-        m_recent.appendSliding(m_position);
+        remember(m_recent, m_position);
         if (pace == Pace::kCoarse) {
             m_end.firstPositions.append(m_position);
         } else {
-            m_history.appendSliding(m_position);
+            remember(m_history, m_position);
         }
 
         const Point probe = m_position + (pace == Pace::kCoarse ? stepAlong(m_dir, 3) : fineStep());
@@ -102,7 +112,7 @@ private:
     /// Returns the oldest position still known, unless the walk was so short that it begins anew.
     std::optional<Point> goBack() {
         if (m_recent.size() < kLabelLag) {
-            m_recent.truncate(0);
+            m_recent.clear();
             m_position = m_start;
             m_dir = m_startDir;
             return std::nullopt;
@@ -127,7 +137,7 @@ private:
     Point m_position;
     int m_dir;
     Track m_recent;
-    ShortList<Point, 21> m_history;  ///< The last positions at the fine pace.
+    common::BoundedList<Point, 21> m_history;  ///< The last positions at the fine pace.
     RidgeEnd m_end;
 };
 
@@ -185,7 +195,7 @@ void drawTraceSegment(Point from, Point to, const RidgeScene& scene, Label label
 
 int ridgeDirectionAt(Point fork, Point earlier, int dir, Label label, const RidgeScene& scene) {
     const int radius = roundDistance(fork, earlier);
-    ShortList<int, 2> branches;
+    common::BoundedList<int, 2> branches;
     std::optional<Point> previousHit;
     for (int turn = -30; turn <= 30; ++turn) {
         const Point p = fork + stepAlong(wrapDir(dir + turn), radius);
@@ -196,7 +206,7 @@ int ridgeDirectionAt(Point fork, Point earlier, int dir, Label label, const Ridg
     if (branches.empty()) return -1;
 
     const int orientation = scene.field[fork];
-    const auto offFlow = [&](int branch) { return ortDiff(branch % kHalfTurn, orientation % kHalfTurn); };
+    const auto offFlow = [&](int branch) { return ortDiff(ortOfDir(branch), ortOfDir(orientation)); };
     return meanDir(std::ranges::min(branches, {}, offFlow), dir);
 }
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "common/bounded_list.h"
 #include "primary_engine/common/row_image.h"
 #include "primary_engine/extraction/small_image/label_map.h"
 #include "primary_engine/extraction/small_image/minu_cand.h"
-#include "primary_engine/extraction/small_image/short_list.h"
 
 /// Finds minutiae without a skeleton, by walking along each ridge until it ends or meets one already walked.
 namespace primary::small_image {
@@ -26,7 +26,7 @@ enum class RidgeStatus {
 };
 
 /// A few successive positions of a walk.
-using Track = ShortList<Point, 8>;
+using Track = common::BoundedList<Point, 8>;
 
 struct RidgeEnd {
     RidgeStatus status = RidgeStatus::kLost;

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "primary_engine/extraction/small_image/orientation_map.h"
-#include "primary_engine/extraction/small_image/window_sums.h"
+#include "primary_engine/extraction/stages/orientation_estimator.h"
+#include "primary_engine/extraction/stages/window_sums.h"
 
 namespace primary::small_image {
 namespace {
@@ -18,60 +19,61 @@ uint8_t coherenceOf(const Variations& variations) {
     return static_cast<uint8_t>(mean == 0 ? 0 : 40 * spread / mean);
 }
 
-/// How much the first pixel of each 2 x 2 block differs from its neighbours at +/- `step`; 0 on the border.
-std::vector<uint16_t> differencesAlong(Point step, const RowImage& image) {
-    const int columns = blocksOfTwo(image.width());
-    const int innerEnd = image.width() / 2;
-    std::vector<uint16_t> differences(static_cast<size_t>(columns) * blocksOfTwo(image.height()));
-    for (int y = 2; y < image.height() - 1; y += 2) {
-        const uint8_t* centre = image[y];
-        const uint8_t* ahead = image[y + step.y];
-        const uint8_t* behind = image[y - step.y];
-        uint16_t* out = differences.data() + static_cast<size_t>(y / 2) * columns;
-        for (int column = 1; column < innerEnd; ++column) {
-            const int x = 2 * column;
-            out[column] = static_cast<uint16_t>(std::abs(centre[x] - ahead[x + step.x]) +
-                                                std::abs(centre[x] - behind[x - step.x]));
-        }
-    }
-    return differences;
-}
+/// The variation along one axis within 8 blocks of each 2 x 2 block, a row of blocks at a time. Each block
+/// adds that of its first pixel.
+class AxisVariation {
+public:
+    AxisVariation(const RowImage& image, const RowImage& blocks, int axis)
+        : m_image{image}, m_axis{axis}, m_changes(image.width()), m_sums{blocks, 8} {}
 
-/// Sets the orientation of each block of the finger and tells `visit` the block and its variations.
-template <typename Visit>
-void orientBlocks(RowImage& field, const RowImage& image, Visit visit) {
+    WindowRow next() {
+        return m_sums.next([&](int row, WindowSums::Value* values) {
+            changesAlong(m_image, 2 * row, m_axis, m_changes.data());
+            for (size_t column = 0; column < (m_changes.size() + 1) / 2; ++column)
+                values[column] = m_changes[2 * column];
+        });
+    }
+
+private:
+    const RowImage& m_image;
+    int m_axis;
+    std::vector<int16_t> m_changes;
+    WindowSums m_sums;
+};
+
+/// Sets the orientation of each block of the finger. Returns `rate(variations)` for each of them, else 0.
+template <typename Rate>
+RowImage orientBlocks(RowImage& field, const RowImage& image, Rate rate) {
     const int width = image.width();
-    const int columns = blocksOfTwo(width);
-    const std::array differences{differencesAlong({1, 0}, image), differencesAlong({1, 1}, image),
-                                 differencesAlong({0, 1}, image), differencesAlong({-1, 1}, image)};
-    const auto windowOver = [&](int axis) { return WindowSums<uint16_t>{differences[axis], columns, 8}; };
-    std::array windows{windowOver(0), windowOver(1), windowOver(2), windowOver(3)};
+    RowImage ratings{blocksOfTwo(width), blocksOfTwo(image.height())};
+    const auto along = [&](int axis) { return AxisVariation{image, ratings, axis}; };
+    std::array axes{along(0), along(1), along(2), along(3)};
 
     for (int y = 0; y < image.height(); y += 2) {
-        const std::array sums{windows[0].nextRow(), windows[1].nextRow(), windows[2].nextRow(),
-                              windows[3].nextRow()};
+        const std::array windows{axes[0].next(), axes[1].next(), axes[2].next(), axes[3].next()};
         uint8_t* row = field[y];
-        for (int column = 0; column < columns; ++column) {
-            const int x = 2 * column;
+        uint8_t* rating = ratings[y / 2];
+        for (int x = 0; x < width; x += 2) {
             if (row[x] != kBackground) {
-                const auto straight = [&](int axis) { return static_cast<int>(sums[axis][column]); };
+                const auto straight = [&](int axis) { return windows[axis].sum(x / 2); };
                 // Diagonal neighbours lie further apart, by the square root of two.
                 const auto diagonal = [&](int axis) { return straight(axis) * 91 >> 7; };
                 const Variations variations{straight(0), diagonal(1), straight(2), diagonal(3)};
-                row[x] = static_cast<uint8_t>(orientationOf(variations));
-                visit(Point{column, y / 2}, variations);
+                row[x] = static_cast<uint8_t>(calmestOrientation(variations));
+                rating[x / 2] = rate(variations);
             }
             if (x + 1 < width) row[x + 1] = row[x];
         }
         if (y + 1 < image.height()) std::copy_n(row, width, field[y + 1]);
     }
+    return ratings;
 }
 
 }  // namespace
 
-int orientationOf(const Variations& variations) {
+int calmestOrientation(const Variations& variations) {
     const int excess = std::ranges::max(variations) - meanOf(variations);
-    if (excess == 0) return kUndefinedOrt;
+    if (excess == 0) return kNoOrientation;
 
     // The ridges run between the two neighbouring axes that vary least.
     const auto along = [&](int axis) { return variations[axis % 4]; };
@@ -84,13 +86,11 @@ int orientationOf(const Variations& variations) {
 }
 
 RowImage estimateOrientation(RowImage& field, const RowImage& image) {
-    RowImage coherence{blocksOfTwo(image.width()), blocksOfTwo(image.height())};
-    orientBlocks(field, image, [&](Point block, const Variations& v) { coherence[block] = coherenceOf(v); });
-    return coherence;
+    return orientBlocks(field, image, coherenceOf);
 }
 
 void orientationFromBinary(RowImage& field, const RowImage& binary) {
-    orientBlocks(field, binary, [](Point, const Variations&) {});
+    orientBlocks(field, binary, [](const Variations&) { return uint8_t{0}; });
 }
 
 TaggedGrid sampleOrtGrid(const RowImage& field) {

@@ -124,8 +124,8 @@ bool areFacing(const SingularCandidate& first, const SingularCandidate& second) 
            dirDiff(first.dir, lineDir(second.position, first.position)) >= kQuarterTurn;
 }
 
-ShortList<Core, 2> chooseCores(SingularCandidates candidates, const RowImage& field) {
-    ShortList<Core, 2> cores;
+common::BoundedList<Core, 2> chooseCores(SingularCandidates candidates, const RowImage& field) {
+    common::BoundedList<Core, 2> cores;
     if (candidates.empty()) return cores;
     rank(candidates, 10);
     const SingularCandidate& first = candidates[0];
@@ -147,9 +147,10 @@ ShortList<Core, 2> chooseCores(SingularCandidates candidates, const RowImage& fi
     return cores;
 }
 
-ShortList<Point, 2> chooseDeltas(SingularCandidates candidates, const ShortList<Core, 2>& cores) {
+common::BoundedList<Point, 2> chooseDeltas(SingularCandidates candidates,
+                                           const common::BoundedList<Core, 2>& cores) {
     rank(candidates, 80);
-    ShortList<Point, 2> deltas;
+    common::BoundedList<Point, 2> deltas;
     for (const SingularCandidate& delta : candidates) {
         // The delta of a loop lies on the loop's open side.
         const bool behindCore = cores.size() == 1 && dirDiff(lineDir(cores[0].position, delta.position),
@@ -161,8 +162,8 @@ ShortList<Point, 2> chooseDeltas(SingularCandidates candidates, const ShortList<
 
 }  // namespace
 
-ShortList<Point, 4> SgPointSet::positions() const {
-    ShortList<Point, 4> all;
+common::BoundedList<Point, 4> SgPointSet::positions() const {
+    common::BoundedList<Point, 4> all;
     for (const Core& core : cores) all.append(core.position);
     for (const Point delta : deltas) all.append(delta);
     return all;

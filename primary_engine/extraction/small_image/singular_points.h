@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/bounded_list.h"
 #include "primary_engine/common/row_image.h"
 #include "primary_engine/extraction/formats/tagged_ftr_set.h"
-#include "primary_engine/extraction/small_image/short_list.h"
 
 namespace primary::small_image {
 
@@ -12,11 +12,11 @@ struct Core {
 };
 
 struct SgPointSet {
-    ShortList<Core, 2> cores;
-    ShortList<Point, 2> deltas;
+    common::BoundedList<Core, 2> cores;
+    common::BoundedList<Point, 2> deltas;
 
     /// The positions of all of them, cores first.
-    [[nodiscard]] ShortList<Point, 4> positions() const;
+    [[nodiscard]] common::BoundedList<Point, 4> positions() const;
 };
 
 /// The clearest cores and deltas of an orientation field.
@@ -30,7 +30,7 @@ struct SingularBlock {
     Point cell;  ///< Column and row among the blocks.
     bool isCore = false;
 };
-using SingularBlocks = ShortList<SingularBlock, 64>;
+using SingularBlocks = common::BoundedList<SingularBlock, 64>;
 
 /// The blocks around which the orientation makes half a turn. One near the edge of the finger is followed by
 /// its neighbour on that side, where the point may lie unseen.
@@ -41,7 +41,7 @@ struct SingularCandidate {
     int score = 0;  ///< Its meanOrientationDiff.
     int dir = 0;
 };
-using SingularCandidates = ShortList<SingularCandidate, 10>;
+using SingularCandidates = common::BoundedList<SingularCandidate, 10>;
 
 /// The mean angle between the orientation at `point` and those within 12 pixels. Background lowers it, down
 /// to negative values.

@@ -8,14 +8,6 @@
 /// Small measures that the whole matcher speaks in. Every direction in it is 0..239.
 namespace primary::packed {
 
-/// Brings a sum or a difference of two directions back into 0..239.
-constexpr int wrapDir(int dir) {
-    if (dir < 0) return dir + kFullTurn;
-    return dir < kFullTurn ? dir : dir - kFullTurn;
-}
-
-constexpr int ortOfDir(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
-
 /// A minutia or a singular point.
 template <typename T>
 concept Feature = requires(const T& feature) {

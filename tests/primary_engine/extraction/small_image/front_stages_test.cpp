@@ -55,7 +55,8 @@ TEST(SmallImageFilters, StretchFillsTheGreyRange) {
 }
 
 TEST(SmallImageFilters, NineByNineMeanRoundsByItsWindowSize) {
-    const RowImage means = boxMean9(RowImage{20, 20, 255});
+    RowImage means{20, 20, 255};
+    boxMean9(means);
     EXPECT_EQ(means[10][10], 254);
     EXPECT_EQ(means[10][0], 254);
     EXPECT_EQ(means[0][0], 255);
@@ -78,7 +79,8 @@ TEST(SmallImageFilters, MajorityClipsItsWindowButNotItsThreshold) {
     binary[0][0] = binary[2][2] = binary[4][1] = kRidge;
     RowImage expected{5, 5, kValley};
     expected[0][0] = expected[4][4] = kRidge;
-    EXPECT_TRUE(majorityFilter3(binary) == expected);
+    majorityFilter3(binary);
+    EXPECT_TRUE(binary == expected);
 }
 
 TEST(SmallImageFilters, OnlySmallEnclosedHolesOfTheFingerAreFilled) {
@@ -134,9 +136,9 @@ TEST(SmallImageOrientation, FollowsStraightRidgesAllTheWayRound) {
         EXPECT_EQ(field[1][1], kBackground);
         EXPECT_EQ(coherence[0][0], 0);
     }
-    EXPECT_EQ(orientationOf({0, 100, 200, 100}), 0);
-    EXPECT_EQ(orientationOf({200, 100, 0, 100}), 60);
-    EXPECT_EQ(orientationOf({70, 70, 70, 70}), kUndefinedOrt);
+    EXPECT_EQ(calmestOrientation({0, 100, 200, 100}), 0);
+    EXPECT_EQ(calmestOrientation({200, 100, 0, 100}), 60);
+    EXPECT_EQ(calmestOrientation({70, 70, 70, 70}), kNoOrientation);
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST(RidgeDensity, IsSixPeriodsMeasuredWhereverTheFingerIsPlain) {
     EXPECT_NEAR(density(0, 10, 0), 60, 1);
     EXPECT_NEAR(density(80, 8, 0), 48, 1);
     EXPECT_EQ(density(0, 25, 0), 120);
-    EXPECT_NEAR(density(60, 10, 250), 60, 1) << "only the lowest samples lie on the finger";
+    EXPECT_NEAR(density(60, 10, 240), 60, 1) << "only the lowest samples lie on the finger";
     SgPointSet points;
-    points.deltas.append({110, 265});
+    points.deltas.append({110, 255});
     EXPECT_EQ(density(60, 10, 240, points), 0);
 }
 

@@ -18,7 +18,7 @@ RowImage fieldWith(const Points& cores, const Points& deltas) {
         double doubled = 0;
         for (const Point p : cores) doubled += std::atan2(y - p.y + 0.4, x - p.x + 0.3);
         for (const Point p : deltas) doubled -= std::atan2(y - p.y + 0.4, x - p.x + 0.3);
-        return wrapDir(static_cast<int>(std::lround(doubled * kQuarterTurn / std::numbers::pi))) % kHalfTurn;
+        return (std::lround(doubled * kQuarterTurn / std::numbers::pi) + 2 * kFullTurn) % kHalfTurn;
     });
 }
 
@@ -35,11 +35,11 @@ TEST(SmallImagePattern, FindsTheSingularPointsAndTheClassOfEachKindOfFinger) {
         {"tented arch", {{163, 123}}, {{163, 203}}, {}, kArch},
         {"left loop", {{163, 123}}, {{251, 251}}, {}, kLeftLoop},
         {"right loop", {{163, 123}}, {{75, 251}}, {}, kRightLoop},
-        {"loop without its delta", {{163, 123}}, {}, {{500, 500}}, kLeftLoop},
+        {"straight loop without its delta", {{163, 123}}, {}, {{500, 500}}, kUndecided},
         {"loop at the edge", {{163, 307}}, {}, {{163, 900}}, kUndecided},
         {"tight whorl", {{163, 139}, {163, 179}}, {{51, 291}, {275, 291}}, {}, kTightWhorl},
         {"long whorl", {{163, 115}, {163, 195}}, {{51, 307}, {275, 307}}, {}, kWhorl},
-        {"double loop", {{123, 147}, {203, 171}}, {{51, 307}, {275, 307}}, {}, kDoubleLoop},
+        {"double loop", {{133, 131}, {193, 187}}, {}, {{-300, 700}, {200, 900}}, kDoubleLoop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,10 +57,10 @@ TEST(SmallImagePattern, FindsTheSingularPointsAndTheClassOfEachKindOfFinger) {
         for (const Point delta : points.deltas) EXPECT_TRUE(isOneOf(delta, c.deltas));
 
         TaggedFtrSet record;
-        record.refX.fill(99);
-        EXPECT_EQ(classifyPattern(record, points, field), c.expected);
+        record.refY.fill(99);
+        EXPECT_EQ(+classifyPattern(record, points, field), +c.expected);
         const int traces = c.expected == kTightWhorl ? 0 : 2 * points.cores.size();
-        EXPECT_EQ(std::ranges::count(record.refX, 0), 4 - traces);
+        EXPECT_EQ(std::ranges::count(record.refY, 0), 4 - traces);
         if (c.cores.size() == 1) {
             EXPECT_LT(dirDiff(points.cores[0].dir, kQuarterTurn), 40) << "the loop opens downwards";
         }
