@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kBlockSize = FtrOrtMap::kBlockSize;
 
-using AxisSums = std::array<int32_t, kAxisCount>;
+using AxisSums = std::array<int64_t, kAxisCount>;
 
 /// The change of grey level within each block, row after row of the grid.
 std::vector<AxisSums> changesPerBlock(const RowImage& grey, BlockGridSize grid) {
@@ -23,7 +23,8 @@ std::vector<AxisSums> changesPerBlock(const RowImage& grey, BlockGridSize grid) 
             std::ranges::fill(columns, 0);
             for (int y = row * kBlockSize; y < (row + 1) * kBlockSize; ++y) {
                 changesAlong(grey, y, axis, changes.data());
-                std::ranges::transform(columns, changes, columns.begin(), std::plus<int16_t>{});
+                std::transform(columns.begin(), columns.end(), changes.begin(), columns.begin(),
+                               std::plus<int16_t>{});
             }
             for (int col = 0; col < grid.cols; ++col) {
                 const auto first = columns.begin() + col * kBlockSize;
@@ -52,11 +53,11 @@ BlockMaps blockOrientation(const RowImage& grey, uint8_t contrastMin) {
                                        std::plus{});
                 ++blocks;
             });
-            const RidgeFlow flow = estimateFlow<int32_t>({sums[0] / blocks, perUnitStep(sums[1]) / blocks,
-                                                          sums[2] / blocks, perUnitStep(sums[3]) / blocks},
-                                                         contrastFloor);
-            maps.orientation[row][col] = flow.orientation;
-            maps.uncertainty[row][col] = flow.uncertainty;
+            const auto flow = estimateFlow<int64_t>({sums[0] / blocks, perUnitStep(sums[1]) / blocks,
+                                                     sums[2] / blocks, perUnitStep(sums[3]) / blocks},
+                                                    contrastFloor);
+            maps.orientation[row][col] = static_cast<uint8_t>(flow.orientation);
+            maps.uncertainty[row][col] = static_cast<uint8_t>(flow.uncertainty);
         }
     }
     return maps;

@@ -1,6 +1,5 @@
 #include "primary_engine/extraction/stages/foreground_mask.h"
 
-#include <numeric>
 #include <queue>
 #include <vector>
 
@@ -29,9 +28,16 @@ int foregroundMask(RowImage& field, const RowImage& uncertainty, const FtrSingul
         forEachNearSingularPoint(singularPoints, y, width, [&](int x) { isForeground[x] = 1; });
 
         uint8_t* cells = field[y];
-        for (int x = 0; x < width; ++x) cells[x] |= choose<uint8_t>(isForeground[x] != 0, 0, kBackgroundBit);
-        sum += std::inner_product(isForeground, isForeground + width, uncertainty[y], int64_t{0});
-        count += std::accumulate(isForeground, isForeground + width, 0);
+        const uint8_t* uncertainties = uncertainty[y];
+        uint32_t rowSum = 0;
+        uint32_t rowCount = 0;
+        for (int x = 0; x < width; ++x) {
+            cells[x] |= choose<uint8_t>(isForeground[x] != 0, 0, kBackgroundBit);
+            rowSum += static_cast<uint8_t>(isForeground[x] * uncertainties[x]);
+            rowCount += isForeground[x];
+        }
+        sum += rowSum;
+        count += rowCount;
     }
     return count > 0 ? static_cast<int>(sum / count) : kFullUncertainty;
 }

@@ -8,11 +8,14 @@ namespace {
 /// How many of a position and its two neighbours lie in 0..size-1.
 int sideAround(int at, int size) { return 1 + (at > 0 ? 1 : 0) + (at < size - 1 ? 1 : 0); }
 
-uint8_t stretched(int pixel, int mean, int deviation) {
-    const int low = std::max(mean - deviation, 0);
-    const int range = std::min(mean + deviation, 255) - low;
-    const int scaled = quotient(std::min(std::max(pixel - low, 0), range) * 255, atLeastOne(range));
-    return static_cast<uint8_t>(choose(range == 0, pixel, scaled));
+uint8_t stretched(uint8_t pixel, uint8_t mean, uint8_t deviation) {
+    const auto low = static_cast<uint8_t>(mean - lesser(deviation, mean));
+    const auto high = static_cast<uint8_t>(mean + lesser(deviation, static_cast<uint8_t>(255 - mean)));
+    const auto range = static_cast<uint8_t>(high - low);
+    const auto above = static_cast<uint8_t>(greater(lesser(pixel, high), low) - low);
+    // Numbers this small divide exactly as floats.
+    const float scaled = static_cast<float>(above) * 255 / static_cast<float>(atLeastOne(range));
+    return choose(range == 0, pixel, static_cast<uint8_t>(scaled));
 }
 
 }  // namespace
@@ -59,7 +62,8 @@ void contrastStretch(const RowImage& source, RowImage& target, int radius) {
         const WindowRow deviations = sums.next(deviationsOf);
         const uint8_t* pixels = source[y];
         uint8_t* row = target[y];
-        for (int x = 0; x < width; ++x) row[x] = stretched(pixels[x], row[x], deviations.mean(x));
+        for (int x = 0; x < width; ++x)
+            row[x] = stretched(pixels[x], row[x], static_cast<uint8_t>(deviations.mean(x)));
     }
 }
 

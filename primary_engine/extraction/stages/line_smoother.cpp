@@ -4,41 +4,48 @@
 
 #include <smmintrin.h>
 
+#include "primary_engine/extraction/stages/lanes.h"
+
 namespace primary {
 namespace {
-
-constexpr int kLanes = 4;
 
 // The rows, from the one being smoothed, at which a block can start.
 constexpr int kFirstTop = -kKernelReach;
 constexpr int kLastTop = kKernelReach + 1 - kBlockSide;
 constexpr int kRingStrips = kLastTop - kFirstTop + 1;
 
+void interleave(std::array<const uint8_t*, kBlockSide> rows, int width, uint8_t* __restrict columns) {
+    for (ptrdiff_t x = 0; x < width; ++x) {
+        for (int i = 0; i < kBlockSide; ++i) columns[x * kBlockSide + i] = rows[i][x];
+    }
+}
+
 /// Half of a kernel's weighted sum, spread over the four lanes.
-__m128i weighBlock(const uint32_t* block, const uint32_t* mirror, const SmoothingKernel& kernel,
-                   int firstTap) {
-    const auto pick = [](const uint32_t* pixels, const uint16_t& indices) {
-        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)),
-                                _mm_load_si128(reinterpret_cast<const __m128i*>(&indices)));
+__m128i weighBlock(const uint32_t* pixels, const uint32_t* mirrorPixels, const KernelBlock& block) {
+    const auto vectorOf = [](const auto& row) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(row.data()));
+    };
+    const auto pick = [](const uint32_t* from, __m128i indices) {
+        return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), indices);
     };
     const __m128i pairs =
-        _mm_add_epi16(pick(block, kernel.pick[firstTap]), pick(mirror, kernel.mirrorPick[firstTap]));
-    return _mm_madd_epi16(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(&kernel.weight[firstTap])));
+        _mm_add_epi16(pick(pixels, vectorOf(block.pick)), pick(mirrorPixels, vectorOf(block.mirrorPick)));
+    return _mm_madd_epi16(pairs, vectorOf(block.weight));
 }
 
 }  // namespace
 
 LineSmoother::LineSmoother(RowImage& image)
     : m_image{image},
-      m_stride{kKernelReach + image.width() + kLanes + kKernelReach},
+      m_stride{kKernelReach + image.width() + lanes::kCount + kKernelReach},
       m_strips(static_cast<size_t>(2 * kRingStrips) * m_stride),
-      m_orientations(image.width() + kLanes),
-      m_weightedSums(image.width() + kLanes) {
+      m_blankRow(image.width()),
+      m_orientations(image.width() + lanes::kCount),
+      m_weightedSums(image.width() + lanes::kCount) {
     const auto offsetOf = [&](int left, int top) { return (top - kFirstTop) * m_stride + left; };
     for (size_t orientation = 0; orientation < m_offsets.size(); ++orientation) {
         for (int i = 0; i < 2; ++i) {
-            const int left = smoothingKernels[orientation].blockLeft[i];
-            const int top = smoothingKernels[orientation].blockTop[i];
+            const auto [left, top] = smoothingBlocks[orientation][i].corner;
             m_offsets[orientation].block[i] = offsetOf(left, top);
             m_offsets[orientation].mirror[i] = offsetOf(1 - kBlockSide - left, 1 - kBlockSide - top);
         }
@@ -52,15 +59,10 @@ uint32_t* LineSmoother::stripAt(int top) {
 
 void LineSmoother::addStrip(int top) {
     const int width = m_image.width();
-    const int newRow = top + kBlockSide - 1;
-    const uint32_t* above = stripAt(top - 1);
+    const auto row = [&](int y) { return y >= 0 && y < m_image.height() ? m_image[y] : m_blankRow.data(); };
     uint32_t* strip = stripAt(top);
-    if (newRow < m_image.height()) {
-        const uint8_t* pixels = m_image[newRow];
-        for (int x = 0; x < width; ++x) strip[x] = above[x] >> 8 | uint32_t{pixels[x]} << 24;
-    } else {
-        for (int x = 0; x < width; ++x) strip[x] = above[x] >> 8;
-    }
+    interleave({row(top), row(top + 1), row(top + 2), row(top + 3)}, width,
+               reinterpret_cast<uint8_t*>(strip));
     std::copy_n(strip, width, strip + kRingStrips * m_stride);
 }
 
@@ -70,20 +72,19 @@ void LineSmoother::nextRow(const uint8_t* cells) {
                    [](uint8_t cell) { return orientationOf(cell); });
 }
 
-/// Works on whole groups of kLanes pixels, for which the buffers have room.
+/// Works on whole groups of pixels, for which the buffers have room.
 void LineSmoother::weighPixels(int from, int to) {
     const uint32_t* strips = stripAt(m_y + kFirstTop);
     const uint8_t* orientations = m_orientations.data();
     uint32_t* sums = m_weightedSums.data();
     const auto weigh = [&](ptrdiff_t x) {
-        const SmoothingKernel& kernel = smoothingKernels[orientations[x]];
+        const auto& blocks = smoothingBlocks[orientations[x]];
         const BlockOffsets& offsets = m_offsets[orientations[x]];
         const uint32_t* origin = strips + x;
-        return _mm_add_epi32(
-            weighBlock(origin + offsets.block[0], origin + offsets.mirror[0], kernel, 0),
-            weighBlock(origin + offsets.block[1], origin + offsets.mirror[1], kernel, kTapsPerBlock));
+        return _mm_add_epi32(weighBlock(origin + offsets.block[0], origin + offsets.mirror[0], blocks[0]),
+                             weighBlock(origin + offsets.block[1], origin + offsets.mirror[1], blocks[1]));
     };
-    for (ptrdiff_t x = from; x < to; x += kLanes) {
+    for (ptrdiff_t x = from; x < to; x += lanes::kCount) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x),
                          _mm_hadd_epi32(_mm_hadd_epi32(weigh(x), weigh(x + 1)),
                                         _mm_hadd_epi32(weigh(x + 2), weigh(x + 3))));
@@ -92,22 +93,20 @@ void LineSmoother::weighPixels(int from, int to) {
 
 /// The weight of the pixels under the kernel at column `x` that lie in the image.
 uint32_t LineSmoother::weightInside(int x) const {
-    const auto room = [](int pixels) { return static_cast<int16_t>(std::min(pixels, kKernelReach)); };
-    const int16_t left = room(x);
-    const int16_t right = room(m_image.width() - 1 - x);
-    const int16_t up = room(m_y);
-    const int16_t down = room(m_image.height() - 1 - m_y);
-    const auto inside = [&](int16_t dx, int16_t dy) -> int16_t {
-        return (dx >= static_cast<int16_t>(-left)) & (dx <= right) & (dy >= static_cast<int16_t>(-up)) &
-               (dy <= down);
-    };
     const SmoothingKernel& kernel = smoothingKernels[m_orientations[x]];
-    int32_t weight = 0;
-    for (int i = 0; i < kTapsPerKernel; ++i) {
-        const auto pixels = static_cast<int16_t>(
-            inside(kernel.dx[i], kernel.dy[i]) +
-            inside(static_cast<int16_t>(-kernel.dx[i]), static_cast<int16_t>(-kernel.dy[i])));
-        weight += kernel.weight[i] * pixels;
+    const auto beyond = [](const auto& weights, int position, int size) {
+        return weights[std::min(position, kKernelReach)] +
+               weights[std::min(size - 1 - position, kKernelReach)];
+    };
+    const uint32_t beside = beyond(kernel.weightBeyondColumn, x, m_image.width());
+    const uint32_t aboveOrBelow = beyond(kernel.weightBeyondRow, m_y, m_image.height());
+    if (beside == 0 || aboveOrBelow == 0) return kernel.weight - beside - aboveOrBelow;
+
+    // In a corner, a pixel can be beyond two edges at once.
+    uint32_t weight = 0;
+    for (const KernelTap& tap : kernel.taps) {
+        if (m_image.contains({x + tap.dx, m_y + tap.dy})) weight += tap.weight;
+        if (m_image.contains({x - tap.dx, m_y - tap.dy})) weight += tap.weight;
     }
     return weight;
 }

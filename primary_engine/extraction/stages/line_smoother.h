@@ -42,7 +42,8 @@ private:
     /// block is one load. Outside the image it is 0. The ring holds the last strips twice over, so that they
     /// always follow one another.
     std::vector<uint32_t> m_strips;
-    std::array<BlockOffsets, kOrientationBits + 1> m_offsets{};
+    PerOrientation<BlockOffsets> m_offsets{};
+    std::vector<uint8_t> m_blankRow;
     std::vector<uint8_t> m_orientations;
     std::vector<uint32_t> m_weightedSums;
 };

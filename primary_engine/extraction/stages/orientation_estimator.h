@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <type_traits>
 
 #include "primary_engine/common/row_image.h"
+#include "primary_engine/extraction/stages/lanes.h"
 #include "primary_engine/extraction/stages/pixel_codes.h"
 #include "primary_engine/extraction/stages/pixel_math.h"
 
@@ -44,65 +43,64 @@ inline void changesAlong(const RowImage& grey, int y, int axis, int16_t* changes
 }
 
 /// A sum of absolute differences along a diagonal, scaled to the shorter step of the other two axes.
-template <typename Int>
-constexpr Int perUnitStep(Int diagonalChange) {
-    return static_cast<Int>(static_cast<std::make_unsigned_t<Int>>(diagonalChange) * 71 / 100);
+template <typename Number>
+Number perUnitStep(Number diagonalChange) {
+    return lanes::fractionOf<71, 100>(diagonalChange);
 }
 
-/// How much the grey level of some area changes along each axis. `Int` must hold 255 times any of them.
-template <typename Int>
+/// How much the grey level of some area changes along each axis. `Number` is int64_t for one area, or
+/// lanes::Lanes for four, and must hold 255 times any change.
+template <typename Number>
 struct AxisChanges {
-    Int at0;
-    Int at45;
-    Int at90;
-    Int at135;
+    Number at0;
+    Number at45;
+    Number at90;
+    Number at135;
 };
 
+template <typename Number>
 struct RidgeFlow {
-    uint8_t orientation;  ///< 0..119, or kNoOrientation when the change is the same along all axes.
-    uint8_t uncertainty;
+    Number orientation;  ///< 0..119, or kNoOrientation when the change is the same along all axes.
+    Number uncertainty;  ///< 0..255
 };
 
-/// An area whose strongest change is at most `contrastFloor` keeps its orientation, but is fully uncertain.
-/// This has no branches, so that a loop over a row is vectorised.
-template <typename Int>
-[[gnu::always_inline]] inline RidgeFlow estimateFlow(AxisChanges<Int> change, Int contrastFloor) {
-    constexpr Int kHalfSector = 15;
+/// An area whose strongest change is at most `contrastFloor` (0 or more) keeps its orientation, but is fully
+/// uncertain. Inlining lets the compiler drop the half that a caller does not read.
+template <typename Number>
+[[gnu::always_inline]] inline RidgeFlow<Number> estimateFlow(AxisChanges<Number> change,
+                                                             Number contrastFloor) {
+    using lanes::abs, lanes::max, lanes::min, lanes::quotient, lanes::timesSignOf;
+    constexpr int kHalfSector = 15;
+    const Number zero{};
 
     // The ridge lies in the sector between the calmer straight axis and the calmer diagonal.
-    const Int straight = std::min(change.at0, change.at90);
-    const Int acrossStraight = std::max(change.at0, change.at90);
-    const Int diagonal = std::min(change.at45, change.at135);
-    const Int acrossDiagonal = std::max(change.at45, change.at135);
-    const Int strongest = std::max(acrossStraight, acrossDiagonal);
+    const Number straight = min(change.at0, change.at90);
+    const Number diagonal = min(change.at45, change.at135);
+    const Number acrossStraight = max(change.at0, change.at90);
+    const Number acrossDiagonal = max(change.at45, change.at135);
+    const Number strongest = max(acrossStraight, acrossDiagonal);
+    const auto nearHorizontal = change.at0 < change.at90;
+    const auto pastAxis = nearHorizontal ? change.at45 < change.at135 : change.at135 < change.at45;
 
-    // Equal diagonals go to the sector that the diagonal opens: 30..60 or 90..120.
-    const bool nearHorizontal = change.at0 < change.at90;
-    const bool straightFirst =
-        choose<Int>(nearHorizontal, change.at135 - change.at45, change.at45 - change.at135) > 0;
-    const Int middle = choose<Int>(nearHorizontal, 105, 45) +
-                       choose<Int>(straightFirst, choose<Int>(nearHorizontal, -90, 30), 0);
+    // From the middle of the sector it leans towards the side that the four changes favour.
+    const Number towardsStraight = 3 * (acrossStraight - acrossDiagonal) + diagonal - straight;
+    const Number spread = 4 * strongest - (straight + diagonal + acrossStraight + acrossDiagonal);
+    const Number lean = quotient(abs(towardsStraight) * kHalfSector, max(spread, zero + 1));
+    const Number fromAxis = kHalfSector - timesSignOf(lean, towardsStraight);
+    const Number angle = (nearHorizontal ? zero : zero + kQuarterTurn) + (pastAxis ? fromAxis : -fromAxis);
+    const Number orientation = angle + (angle < 0 ? zero + kHalfTurn : zero);
 
-    // Within the sector it leans towards the axis that the four changes favour.
-    const Int towardsStraight = 3 * (acrossStraight - acrossDiagonal) + diagonal - straight;
-    const Int spread = 4 * strongest - (straight + acrossStraight + diagonal + acrossDiagonal);
-    const Int lean = quotient(std::abs(towardsStraight) * kHalfSector, atLeastOne(spread));
-    const Int leaning = middle + choose<Int>((towardsStraight > 0) == straightFirst, -lean, lean);
-    const Int orientation = choose<Int>(leaning == kHalfTurn, 0, leaning);
+    // The uncertainty is the change along the ridge over that across it. Both are taken from the nearest axes
+    // and corrected for the angle between those and the ridge.
+    const Number along = min(straight, diagonal);
+    const Number across =
+        straight < diagonal + (pastAxis ? zero + 1 : zero) ? acrossStraight : acrossDiagonal;
+    const Number correction = lanes::fractionOf<1, 2 * kHalfSector>((kHalfSector - lean) * (across - along));
+    const Number ratio = quotient(max(along - correction, zero) * 255, max(across + correction, zero + 1));
+    const auto isClear = min(min(spread, across), strongest - contrastFloor) > 0;
 
-    // The uncertainty is the change along the ridge over that across it, both corrected for the angle between
-    // the ridge and the nearer axis.
-    const bool straightIsCalmest = straight < diagonal + static_cast<Int>(straightFirst);
-    const Int along = std::min(straight, diagonal);
-    const Int across = choose(straightIsCalmest, acrossStraight, acrossDiagonal);
-    const auto correction = static_cast<Int>(
-        static_cast<std::make_unsigned_t<Int>>((kHalfSector - lean) * (across - along)) / (2 * kHalfSector));
-    const Int ratio =
-        quotient(std::max(along - correction, Int{0}) * kFullUncertainty, atLeastOne(across + correction));
-    const bool unclear = (spread == 0) | (across == 0) | (strongest <= contrastFloor);
-
-    return {static_cast<uint8_t>(choose<Int>(spread == 0, kNoOrientation, orientation)),
-            static_cast<uint8_t>(choose<Int>(unclear, kFullUncertainty, ratio))};
+    return {spread == 0 ? zero + int{kNoOrientation} : orientation,
+            isClear ? ratio : zero + int{kFullUncertainty}};
 }
 
 }  // namespace primary

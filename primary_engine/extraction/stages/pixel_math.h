@@ -7,9 +7,11 @@
 /// Small operations for loops over a row, written so that they work on many pixels at once.
 namespace primary {
 
-constexpr uint8_t absDiff(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>(std::max(a, b) - std::min(a, b));
-}
+// Unlike std::min and std::max, which pass references, these become one instruction for sixteen pixels.
+constexpr uint8_t lesser(uint8_t a, uint8_t b) { return a < b ? a : b; }
+constexpr uint8_t greater(uint8_t a, uint8_t b) { return a > b ? a : b; }
+
+constexpr uint8_t absDiff(uint8_t a, uint8_t b) { return static_cast<uint8_t>(greater(a, b) - lesser(a, b)); }
 
 /// `condition ? a : b`, which the compiler would turn into a branch around the work of the unused side.
 template <typename Int>
@@ -20,7 +22,7 @@ constexpr Int choose(bool condition, Int a, Int b) {
 /// A safe divisor from a number that is not negative. Like `choose`, it leaves no branch.
 template <typename Int>
 constexpr Int atLeastOne(Int number) {
-    return number + static_cast<Int>(number == 0);
+    return static_cast<Int>(number + static_cast<Int>(number == 0));
 }
 
 /// `dividend / divisor` without an integer division, for which there is no vector instruction. It is exact
@@ -32,8 +34,6 @@ inline int32_t quotient(int32_t dividend, int32_t divisor) {
     const uint32_t remainder = static_cast<uint32_t>(dividend) - static_cast<uint32_t>(nearest) * divisor;
     return nearest - static_cast<int32_t>(remainder >> 31);
 }
-
-inline int64_t quotient(int64_t dividend, int64_t divisor) { return dividend / divisor; }
 
 /// The first x in `from` .. `to` - 1 at which `row` holds `value`; `to` when there is none.
 inline int findPixel(const uint8_t* row, int from, int to, uint8_t value) {

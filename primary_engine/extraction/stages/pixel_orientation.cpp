@@ -13,16 +13,32 @@ std::array<WindowSums, kAxisCount> sumsPerAxis(const RowImage& grey, int radius)
     return {{{grey, radius}, {grey, radius}, {grey, radius}, {grey, radius}}};
 }
 
-template <typename Int, bool kOrientations, bool kUncertainties>
-void estimateRow(AxisWindows windows, int width, Int contrastFloor, uint8_t* __restrict cells,
-                 uint8_t* __restrict uncertainties) {
+/// Works on whole groups of pixels, for which `orientations` and `uncertainties` have room.
+template <bool kOrientations, bool kUncertainties>
+void estimateRow(const AxisWindows& windows, int width, int32_t contrastFloor, uint8_t* orientations,
+                 uint8_t* uncertainties) {
     const auto [at0, at45, at90, at135] = windows;
+    for (ptrdiff_t x = 0; x < width; x += lanes::kCount) {
+        const auto sums = [x](const WindowRow& row) {
+            return lanes::loadDifference(row.totalThrough + x, row.totalBefore + x);
+        };
+        const auto flow = estimateFlow<lanes::Lanes>(
+            {sums(at0), perUnitStep(sums(at45)), sums(at90), perUnitStep(sums(at135))},
+            lanes::broadcast(contrastFloor));
+        if constexpr (kOrientations) lanes::storeBytes(orientations + x, flow.orientation);
+        if constexpr (kUncertainties) lanes::storeBytes(uncertainties + x, flow.uncertainty);
+    }
+}
+
+/// For windows whose sums are too large for estimateRow: those of a radius above 63.
+void estimateWideRow(const AxisWindows& windows, int width, int64_t contrastFloor, uint8_t* orientations,
+                     uint8_t* uncertainties) {
     for (int x = 0; x < width; ++x) {
-        const RidgeFlow flow = estimateFlow<Int>(
-            {at0.sum(x), perUnitStep<Int>(at45.sum(x)), at90.sum(x), perUnitStep<Int>(at135.sum(x))},
-            contrastFloor);
-        if constexpr (kOrientations) cells[x] = fieldCell(flow.orientation, cells[x]);
-        if constexpr (kUncertainties) uncertainties[x] = flow.uncertainty;
+        const auto sum = [&](int axis) { return int64_t{windows[axis].sum(x)}; };
+        const auto flow =
+            estimateFlow<int64_t>({sum(0), perUnitStep(sum(1)), sum(2), perUnitStep(sum(3))}, contrastFloor);
+        orientations[x] = static_cast<uint8_t>(flow.orientation);
+        uncertainties[x] = static_cast<uint8_t>(flow.uncertainty);
     }
 }
 
@@ -54,8 +70,8 @@ void orientationFromSquares(const RowImage& grey, RowImage& field, int radius) {
         const AxisWindows high = nextRow(highSums, highPart);
         for (int x = 0; x < grey.width(); ++x) {
             const auto sum = [&](int axis) { return int64_t{high[axis].sum(x)} * 256 + low[axis].sum(x); };
-            const RidgeFlow flow = estimateFlow<int64_t>({sum(0), sum(1) / 2, sum(2), sum(3) / 2}, 0);
-            field[y][x] = fieldCell(flow.orientation, field[y][x]);
+            const auto flow = estimateFlow<int64_t>({sum(0), sum(1) / 2, sum(2), sum(3) / 2}, 0);
+            field[y][x] = fieldCell(static_cast<uint8_t>(flow.orientation), field[y][x]);
         }
     }
 }
@@ -66,7 +82,9 @@ OrientationScan::OrientationScan(const RowImage& grey, int radius, uint8_t contr
     : m_grey{grey},
       m_windowArea{windowArea(radius)},
       m_contrastFloor{m_windowArea * 2 * contrastMin},
-      m_changes{sumsPerAxis(grey, radius)} {}
+      m_changes{sumsPerAxis(grey, radius)},
+      m_orientations(grey.width() + lanes::kCount),
+      m_uncertainties(grey.width() + lanes::kCount) {}
 
 template <bool kOrientations, bool kUncertainties>
 void OrientationScan::scanRow(uint8_t* cells, uint8_t* uncertainties) {
@@ -75,14 +93,16 @@ void OrientationScan::scanRow(uint8_t* cells, uint8_t* uncertainties) {
         windows[axis] =
             m_changes[axis].next([&](int y, int16_t* values) { changesAlong(m_grey, y, axis, values); });
     }
-    // 32 bits, which are many times faster, are enough up to a radius of 63.
+    const int width = m_grey.width();
     if (m_windowArea * kLargestChange * kFullUncertainty <= std::numeric_limits<int32_t>::max()) {
-        estimateRow<int32_t, kOrientations, kUncertainties>(
-            windows, m_grey.width(), static_cast<int32_t>(m_contrastFloor), cells, uncertainties);
+        estimateRow<kOrientations, kUncertainties>(windows, width, static_cast<int32_t>(m_contrastFloor),
+                                                   m_orientations.data(), m_uncertainties.data());
     } else {
-        estimateRow<int64_t, kOrientations, kUncertainties>(windows, m_grey.width(), m_contrastFloor, cells,
-                                                            uncertainties);
+        estimateWideRow(windows, width, m_contrastFloor, m_orientations.data(), m_uncertainties.data());
     }
+    if constexpr (kOrientations)
+        std::transform(m_orientations.data(), m_orientations.data() + width, cells, cells, fieldCell);
+    if constexpr (kUncertainties) std::copy_n(m_uncertainties.data(), width, uncertainties);
 }
 
 void OrientationScan::next(uint8_t* cells, uint8_t* uncertainties) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "primary_engine/common/row_image.h"
 #include "primary_engine/extraction/stages/orientation_estimator.h"
@@ -42,6 +43,8 @@ private:
     int64_t m_windowArea;
     int64_t m_contrastFloor;
     std::array<WindowSums, kAxisCount> m_changes;
+    std::vector<uint8_t> m_orientations;
+    std::vector<uint8_t> m_uncertainties;
 };
 
 }  // namespace primary

@@ -46,7 +46,7 @@ bool patchIsFlat(const RidgePatch& patch) {
     RidgePatch changes{};
     int total = 0;
     for (int y = 0; y < kLast; ++y) {
-        std::ranges::transform(patch[y], patch[y + 1], changes[y].begin(), absDiff);
+        for (int x = 0; x < kPatchSide; ++x) changes[y][x] = absDiff(patch[y][x], patch[y + 1][x]);
         total = std::accumulate(changes[y].begin(), changes[y].end(), total);
     }
 

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "primary_engine/common/geometry.h"
-
 namespace primary {
 namespace {
 
-struct Tap {
-    int dx = 0;
-    int dy = 0;
-    int weight = 0;
-};
-
 /// The centre, then one of each mirrored pair of pixels, outwards.
-using Taps = Tap[kTapsPerKernel];
+using Taps = KernelTap[kTapsPerKernel];
 
 /// The orientations 0..30; the others are their reflections. The line is sampled at 101 x 101 points to the
 /// pixel, and a pixel's weight is the number of points that lie nearest to it.
@@ -435,51 +427,49 @@ constexpr Taps kFirstOctant[] = {
 };
 
 /// Nine of these are just above the weight of a line, by too little to lift a mean to the next integer.
-constexpr int kNinth = kKernelWeight / 2 / 9 + 1;
+constexpr int16_t kNinth = kKernelWeight / 2 / 9 + 1;
 constexpr Taps kMean3x3 = {
     {0, 0, kNinth}, {-1, 0, kNinth}, {0, -1, kNinth}, {-1, -1, kNinth}, {1, -1, kNinth}};
-
-/// Finds the block that holds the first or the second half of the taps, and their places in it.
-constexpr void placeBlock(SmoothingKernel& kernel, int block) {
-    constexpr int kZeroHighByte = 0x8000;
-    constexpr int kLastPixel = kBlockSide * kBlockSide - 1;
-    const int first = block * kTapsPerBlock;
-    int16_t left = kKernelReach + 1 - kBlockSide;
-    int16_t top = 0;
-    for (int i = first; i < first + kTapsPerBlock && kernel.weight[i] != 0; ++i) {
-        left = std::min(left, kernel.dx[i]);
-        top = std::min(top, kernel.dy[i]);
-    }
-    kernel.blockLeft[block] = left;
-    kernel.blockTop[block] = top;
-    for (int i = first; i < first + kTapsPerBlock && kernel.weight[i] != 0; ++i) {
-        const int pixel = (kernel.dx[i] - left) * kBlockSide + kernel.dy[i] - top;
-        kernel.pick[i] = static_cast<uint16_t>(kZeroHighByte | pixel);
-        kernel.mirrorPick[i] = static_cast<uint16_t>(kZeroHighByte | (kLastPixel - pixel));
-    }
-}
 
 constexpr SmoothingKernel makeKernel(const Taps& taps, bool transposed, bool flipped) {
     SmoothingKernel kernel{};
     int slot = 0;
-    for (Tap tap : taps) {
+    for (KernelTap tap : taps) {
         if (tap.weight == 0) break;
         if (tap.dx <= -kBlockSide) slot = std::max(slot, kTapsPerBlock);
-        const bool isCentre = tap.dx == 0 && tap.dy == 0;
         if (transposed) std::swap(tap.dx, tap.dy);
-        kernel.dx[slot] = static_cast<int16_t>(flipped ? -tap.dx : tap.dx);
-        kernel.dy[slot] = static_cast<int16_t>(tap.dy);
-        kernel.weight[slot++] = static_cast<int16_t>(isCentre ? tap.weight : 2 * tap.weight);
+        if (flipped) tap.dx *= -1;
+        if (tap.dx != 0 || tap.dy != 0) tap.weight *= 2;
+        kernel.taps[slot++] = tap;
+
+        kernel.weight += 2 * tap.weight;
+        for (int n = 0; n < tap.dx || n < -tap.dx; ++n) kernel.weightBeyondColumn[n] += tap.weight;
+        for (int n = 0; n < -tap.dy; ++n) kernel.weightBeyondRow[n] += tap.weight;
     }
-    placeBlock(kernel, 0);
-    placeBlock(kernel, 1);
     return kernel;
+}
+
+constexpr KernelBlock makeBlock(const KernelTap* taps) {
+    constexpr int kZeroHighByte = 0x8000;
+    constexpr int kLastPixel = kBlockSide * kBlockSide - 1;
+    KernelBlock block{};
+    block.corner = {kKernelReach + 1 - kBlockSide, 0};
+    for (int i = 0; i < kTapsPerBlock && taps[i].weight != 0; ++i) {
+        block.corner = {std::min<int>(block.corner.x, taps[i].dx), std::min<int>(block.corner.y, taps[i].dy)};
+    }
+    for (int i = 0; i < kTapsPerBlock && taps[i].weight != 0; ++i) {
+        const int pixel = (taps[i].dx - block.corner.x) * kBlockSide + taps[i].dy - block.corner.y;
+        block.weight[i] = taps[i].weight;
+        block.pick[i] = static_cast<uint16_t>(kZeroHighByte | pixel);
+        block.mirrorPick[i] = static_cast<uint16_t>(kZeroHighByte | (kLastPixel - pixel));
+    }
+    return block;
 }
 
 }  // namespace
 
-constexpr std::array<SmoothingKernel, kOrientationBits + 1> smoothingKernels = [] {
-    std::array<SmoothingKernel, kOrientationBits + 1> kernels{};
+constexpr PerOrientation<SmoothingKernel> smoothingKernels = [] {
+    PerOrientation<SmoothingKernel> kernels{};
     kernels.fill(makeKernel(kMean3x3, false, false));
     for (int orientation = 0; orientation < kHalfTurn; ++orientation) {
         const int fromHorizontal = ortDiff(orientation, 0);
@@ -488,6 +478,15 @@ constexpr std::array<SmoothingKernel, kOrientationBits + 1> smoothingKernels = [
             makeKernel(kFirstOctant[fromAxis], fromAxis != fromHorizontal, orientation > kQuarterTurn);
     }
     return kernels;
+}();
+
+constexpr PerOrientation<std::array<KernelBlock, 2>> smoothingBlocks = [] {
+    PerOrientation<std::array<KernelBlock, 2>> blocks{};
+    for (size_t orientation = 0; orientation < blocks.size(); ++orientation) {
+        const KernelTap* taps = smoothingKernels[orientation].taps.data();
+        blocks[orientation] = {makeBlock(taps), makeBlock(taps + kTapsPerBlock)};
+    }
+    return blocks;
 }();
 
 }  // namespace primary

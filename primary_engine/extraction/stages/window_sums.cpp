@@ -7,15 +7,20 @@ namespace {
 
 constexpr int kLanes = 8;
 
-__m128i load(const void* from) { return _mm_loadu_si128(static_cast<const __m128i*>(from)); }
+/// The windows' buffers are laid out so that every group of lanes is aligned.
+__m128i load(const void* from) { return _mm_load_si128(static_cast<const __m128i*>(from)); }
 void addTo(void* to, __m128i lanes) {
-    _mm_storeu_si128(static_cast<__m128i*>(to), _mm_add_epi32(load(to), lanes));
+    _mm_store_si128(static_cast<__m128i*>(to), _mm_add_epi32(load(to), lanes));
 }
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(__m128i));
+
+constexpr int wholeGroups(int count) { return (count + kLanes - 1) / kLanes * kLanes; }
 
 /// totals[x] += the sum of entering[i] - leaving[i] over i = 0..x. `count` is a multiple of kLanes.
 void addRunningDifference(const int16_t* entering, const int16_t* leaving, uint32_t* totals,
                           ptrdiff_t count) {
     __m128i carried = _mm_setzero_si128();
+#pragma GCC unroll 4
     for (ptrdiff_t x = 0; x < count; x += kLanes) {
         // Each half of the vector sums its own four lanes; widening joins them.
         __m128i running = _mm_sub_epi16(load(entering + x), load(leaving + x));
@@ -41,10 +46,10 @@ WindowSums::WindowSums(const RowImage& sizeOf, int radius)
     : m_width{sizeOf.width()},
       m_height{sizeOf.height()},
       m_radius{std::clamp(radius, 0, std::max(m_width, m_height))},
-      m_stride{(m_width + kLanes - 1) / kLanes * kLanes},
+      m_stride{wholeGroups(m_width)},
       m_ringRows{std::min(2 * m_radius + 3, m_height)},
       m_ring(static_cast<size_t>(m_ringRows + 1) * m_stride),
-      m_totals(m_radius + 1 + m_stride + m_radius),
+      m_totals(wholeGroups(m_radius + 1) + m_stride + m_radius),
       m_widths(m_width) {
     for (int x = 0; x < m_width; ++x) m_widths[x] = clippedSide(x, m_radius, m_width);
 }
@@ -58,19 +63,14 @@ WindowSums::Value* WindowSums::valuesOf(int y) {
     return m_ring.data() + slot * m_stride;
 }
 
-void WindowSums::exchangeRows(int entering, int leaving) {
-    addRunningDifference(valuesOf(entering), valuesOf(leaving), m_totals.data() + m_radius + 1, m_stride);
-}
-
 WindowRow WindowSums::moveDown() {
-    if (m_y == 0) {
-        for (int y = 0; y < m_radius; ++y) exchangeRows(y, -1);
+    uint32_t* const totals = m_totals.data() + wholeGroups(m_radius + 1);
+    for (int entering = m_y == 0 ? 0 : m_y + m_radius; entering <= m_y + m_radius; ++entering) {
+        addRunningDifference(valuesOf(entering), valuesOf(entering - 2 * m_radius - 1), totals, m_stride);
     }
-    exchangeRows(m_y + m_radius, m_y - m_radius - 1);
-    uint32_t* const beyond = m_totals.data() + m_radius + 1 + m_stride;
-    std::fill_n(beyond, m_radius, uint32_t{beyond[-1]});
-    return {.totalBefore = m_totals.data(),
-            .totalThrough = m_totals.data() + 2 * m_radius + 1,
+    std::fill_n(totals + m_stride, m_radius, uint32_t{totals[m_stride - 1]});
+    return {.totalBefore = totals - m_radius - 1,
+            .totalThrough = totals + m_radius,
             .widths = m_widths.data(),
             .height = clippedSide(m_y++, m_radius, m_height)};
 }

@@ -49,7 +49,6 @@ public:
 
 private:
     Value* valuesOf(int y);
-    void exchangeRows(int entering, int leaving);
     WindowRow moveDown();
 
     int m_width;
