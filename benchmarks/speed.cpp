@@ -10,6 +10,8 @@
 #include "host/biometric_unit.h"
 #include "host/engine_library.h"
 #include "host/synthetic_finger.h"
+#include "second_engine/matching/engine/flat_operations.h"
+#include "second_engine/matching/engine/session.h"
 
 namespace measuring {
 namespace {
@@ -61,6 +63,24 @@ void comparison(State& state, MakeEngine make, const Prints& prints) {
             engine->score(templates[next % count], templates[(next + next / count) % count]));
         ++next;
     }
+}
+
+/// The second engine's comparison of strangers, in a new session each time as TevMatch has it, or in one that
+/// is kept. The difference is all that a session costs.
+void flatComparison(State& state, bool keepSession) {
+    std::vector<Bytes> templates;
+    for (const Print& print : host::syntheticPrints(10, 1, 256, 360)) {
+        tevKNL::TevExtract(0, 0, host::rowPointers(print).data(), templates.emplace_back(512).data());
+    }
+    size_t next = 0;
+    float score = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        const Bytes& first = templates[next % templates.size()];
+        const Bytes& second = templates[++next % templates.size()];
+        tevKNL::getTevSession()->engine->Match(first.data(), second.data(), &score);
+        if (!keepSession) tevKNL::releaseTevSession();
+    }
+    tevKNL::releaseTevSession();
 }
 
 /// The loaded adapter, attached to a sensor of the print's size.
@@ -127,6 +147,8 @@ void runBenchmarks(const Prints& prints) {
         add(name + "/extraction", extraction, make, std::cref(prints));
         add(name + "/comparison", comparison, make, std::cref(prints));
     }
+    add("second/comparison in a new session", flatComparison, false);
+    add("second/comparison in a kept session", flatComparison, true);
     add("primary/extraction at 2048 x 2048", extraction, makePrimaryEngine, Prints{tiled(prints[0])});
     add("adapter/load and first sample", loadAndFirstSample, std::cref(prints));
     add("adapter/later sample", laterSample, std::cref(prints));
