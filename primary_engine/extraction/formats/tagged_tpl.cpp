@@ -93,7 +93,7 @@ void decodeRefBlock(ByteReader& in, TaggedFtrSet& set) {
     uint16_t bits = in.u8();
     for (int i = 0; i < 8; ++i) {
         bits = static_cast<uint16_t>(bits << 8 | in.u8());
-        (i < 4 ? set.refX[i] : set.refY[i - 4]) = bits >> (7 - i) & 511;
+        (i < 4 ? set.refX[i] : set.refY[i - 4]) = static_cast<uint16_t>(bits >> (7 - i) & 511);
     }
 }
 
