@@ -13,9 +13,9 @@ namespace primary {
 
 TaggedFtrSet decodeForMatching(common::ByteSpan tpl) {
     TaggedFtrSet set = decodeTaggedTpl(tpl);
-    for (TaggedMinu& minutia : set.minu) minutia.dir %= kFullTurn;
+    for (TaggedMinu& minutia : set.minu) minutia.dir = static_cast<uint8_t>(minutia.dir % kFullTurn);
     for (TaggedSgPoint& point : set.singular) {
-        if (point.isCore) point.dir %= kFullTurn;
+        if (point.isCore) point.dir = static_cast<uint8_t>(point.dir % kFullTurn);
     }
     return set;
 }

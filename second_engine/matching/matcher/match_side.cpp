@@ -21,7 +21,10 @@ void MatchSide::load(const FtrRecord& source) {
     header.minuCount = static_cast<uint8_t>(source.usedMinutiae().size());
     grid = gridToMatchOn(header);
 
-    for (int index = 0; index < count(); ++index) record.minutiae[index].direction %= kFullTurn;
+    for (int index = 0; index < count(); ++index) {
+        uint8_t& direction = record.minutiae[index].direction;
+        direction = static_cast<uint8_t>(direction % kFullTurn);
+    }
     if (isPartial()) {
         for (int index = 0; index < header.coreCount; ++index) record.cores[index].quality = kTopQuality;
         for (int index = 0; index < header.deltaCount; ++index) record.deltas[index].quality = kTopQuality;
