@@ -73,15 +73,6 @@ private:
     static_assert(kQvxMiniMaxTplSize >= kMaxDefaultCompactTplSize);
 };
 
-int compareInSmallSensorLibrary(ByteSpan first, ByteSpan second) {
-    void* handle = nullptr;
-    int result = QvxMiniCreate(&handle);
-    if (result > 0) result = kComparisonFailed;  // It must not pass for a score.
-    if (result == 0) result = QvxMiniMatch(handle, first.data(), 0, second.data(), 0);
-    QvxMiniDestroy(handle);
-    return result;
-}
-
 int compareCompact(ByteSpan first, ByteSpan second, AlgContext& context) {
     MatchResult result;
     const int code = DevAlgMatch(first, second, &result, context);
@@ -90,6 +81,14 @@ int compareCompact(ByteSpan first, ByteSpan second, AlgContext& context) {
 }
 
 }  // namespace
+
+int compareSmallSensorTpls(const SmallSensorMatcher& library, ByteSpan first, ByteSpan second) {
+    void* handle = nullptr;
+    if (const int code = library.create(&handle); code != kOk) return code > 0 ? kComparisonFailed : code;
+    const int score = library.match(handle, first.data(), 0, second.data(), 0);
+    library.destroy(handle);
+    return score;
+}
 
 int DevAlgVerify(ByteSpan first, ByteSpan second, AlgContext* context) {
     if (!first.data() || !second.data()) return kNullTemplate;
@@ -100,7 +99,9 @@ int DevAlgVerify(ByteSpan first, ByteSpan second, AlgContext* context) {
     if (!context) return kNoContext;
 
     const auto bothAre = [&](TplFormat format) { return a.is(format) && b.is(format); };
-    if (bothAre(TplFormat::kSmallSensor)) return compareInSmallSensorLibrary(a.whole(), b.whole());
+    if (bothAre(TplFormat::kSmallSensor)) {
+        return compareSmallSensorTpls({QvxMiniCreate, QvxMiniMatch, QvxMiniDestroy}, a.whole(), b.whole());
+    }
     if (bothAre(TplFormat::kDual)) return compareDualTpl(a.whole(), b.whole(), *context);
     return compareCompact(a.compact(), b.compact(), *context);
 }

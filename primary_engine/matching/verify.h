@@ -20,4 +20,18 @@ int DevAlgVerify(common::ByteSpan first, common::ByteSpan second, AlgContext* co
 /// The same for callers that state no lengths: each template must be as long as its own header says.
 int DevAlgVerify(const uint8_t* first, const uint8_t* second, AlgContext* context);
 
+/// The operations of the small-sensor library that a comparison calls.
+struct SmallSensorMatcher {
+    int32_t (*create)(void** handle);
+    int32_t (*match)(void* handle, const uint8_t* first, int32_t reserved1, const uint8_t* second,
+                     int32_t reserved2);
+    void (*destroy)(void* handle);
+};
+
+/// Compares two of the library's templates, each as long as the library may read. Returns its score or its
+/// negative code; a create that fails with a positive code gives kComparisonFailed, so that it cannot pass
+/// for a score.
+int compareSmallSensorTpls(const SmallSensorMatcher& library, common::ByteSpan first,
+                           common::ByteSpan second);
+
 }  // namespace primary

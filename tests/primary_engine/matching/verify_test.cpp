@@ -125,7 +125,39 @@ TEST_F(Verify, SaysWhyItCannotCompare) {
 TEST_F(Verify, ASmallSensorTemplateMatchesNoOtherFormat) {
     EXPECT_EQ(verify({'O'}, m_finger), 0);
     EXPECT_EQ(verify(m_finger, {'O'}), 0);
-    EXPECT_LT(verify({'O'}, {'O'}), 0);
+    // Two go to the library, which finds nothing to match in a template without features.
+    EXPECT_LE(verify({'O'}, {'O'}), 0);
+}
+
+/// A small-sensor library whose create gives `createCode`, and whose match scores the first bytes' sum.
+template <int createCode>
+struct FakeSmallSensorLibrary {
+    static inline int handles = 0;  ///< Created and not yet destroyed.
+
+    static int32_t create(void** handle) {
+        if (createCode != kOk) return createCode;
+        *handle = &handles;
+        ++handles;
+        return kOk;
+    }
+    static int32_t match(void* handle, const uint8_t* first, int32_t, const uint8_t* second, int32_t) {
+        return handle == &handles ? first[1] + second[1] : kComparisonFailed;
+    }
+    static void destroy(void* handle) {
+        if (handle) --handles;
+    }
+    static constexpr SmallSensorMatcher kMatcher{create, match, destroy};
+};
+
+TEST(SmallSensorTpls, TheLibraryScoresOrFailsButAFailedCreateNeverScores) {
+    const Bytes first{'O', 30};
+    const Bytes second{'O', 25};
+    using Working = FakeSmallSensorLibrary<kOk>;
+    EXPECT_EQ(compareSmallSensorTpls(Working::kMatcher, first, second), 55);
+    EXPECT_EQ(Working::handles, 0);
+    EXPECT_EQ(compareSmallSensorTpls(FakeSmallSensorLibrary<-21>::kMatcher, first, second), -21);
+    EXPECT_EQ(compareSmallSensorTpls(FakeSmallSensorLibrary<7>::kMatcher, first, second), kComparisonFailed);
+    EXPECT_EQ(compareSmallSensorTpls(FakeSmallSensorLibrary<60>::kMatcher, first, second), kComparisonFailed);
 }
 
 TEST_F(Verify, AFailedAllocationIsAnErrorAndAWarmComparisonMakesNone) {
