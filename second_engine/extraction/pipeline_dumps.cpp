@@ -69,6 +69,7 @@ constexpr unsigned kAllThree = kFastPipeline | kSupplied;
 
 constexpr SingleDump kSingleDumps[] = {
     {kWithEnhPipeline, After::kContrast, kEnh, "m_pEnhImgtst.bmp"},
+    {kSupplied, After::kEnhancedImageSupplied, kTmp, "beforeBinarization_m_pTmpImg.bmp"},
     {kWithEnhPipeline, After::kEnhancedImageSupplied, kWid, "beforeBinarization_m_pRdgWid_inImg_Rdg.bmp"},
     {kFromEnhPipeline, After::kEnhancedImageSupplied, kWid, "beforeBinarization_m_pRdgWid_inImg.bmp"},
     {kSupplied, After::kBinarisation, kWid, "Skeleton_before_m_pRdgWid.bmp"},

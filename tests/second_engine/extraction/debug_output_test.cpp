@@ -71,7 +71,7 @@ TEST_F(DebugFiles, ThePipelinesWriteTheirImagesOnlyWhileSwitchedOn) {
         run(&CTevFtrExtract::FtrExtractFromEnh, image.data(), orientation.data());
         EXPECT_THAT(
             takeImageNames(),
-            testing::ElementsAre("ridgeWidthMap_loop1", "ridgeWidthMap sml",
+            testing::ElementsAre("ridgeWidthMap_loop1", "ridgeWidthMap sml", "beforeBinarization_m_pTmpImg",
                                  "beforeBinarization_m_pRdgWid_inImg", "Skeleton_before_m_pRdgWid",
                                  "AfterdeleteSmallHolem_pEnhImg", "Skeleton_before_m_pOrgImg",
                                  "Hilditch_m_pTmpImg", "Beforelastm_pOrg", "Beforelastm_pEnhImg1_0001",
