@@ -183,9 +183,16 @@ TEST(Threads, EightPipelinesWorkThroughAModeSwitch) {
             host::BiometricUnit unit{library.slots(), 160, 160};
             unit.sensor.behaviour.pending = finger % 2 == 0;
             EXPECT_EQ(unit.attach(), S_OK);
+            bool arrived = false;
+            const bool firstTry = enrolAndSignIn(unit, finger, [&] {
+                arrived = true;
+                allEnrolling.arrive_and_wait();
+            });
+            // A pipeline that failed before it got there must not keep the others waiting for it.
+            if (!arrived) allEnrolling.arrive_and_drop();
+            EXPECT_TRUE(arrived) << "pipeline " << finger << " failed before the mode switch";
             // The mode switches once, so of two tries one is undisturbed.
-            EXPECT_TRUE(enrolAndSignIn(unit, finger, [&] { allEnrolling.arrive_and_wait(); }) ||
-                        enrolAndSignIn(unit, finger, [] {}));
+            EXPECT_TRUE(firstTry || enrolAndSignIn(unit, finger, [] {}));
         });
     }
     allEnrolling.arrive_and_wait();
