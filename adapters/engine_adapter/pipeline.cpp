@@ -28,12 +28,16 @@ HRESULT EngineAdapterAttach(WINBIO_PIPELINE* pipeline) {
         return WINBIO_E_INVALID_DEVICE_STATE;
     }
 
-    std::unique_ptr<ENGINE_CONTEXT> context{new ENGINE_CONTEXT};
-    if (!context || !context->Overlapped) return E_OUTOFMEMORY;
-
-    const std::optional<SensorAttributes> sensor = querySensor(pipeline->SensorHandle, context->Overlapped);
+    // The sensor is asked before anything is made for the pipeline, so that even an attach that runs out of
+    // memory has seen its size.
+    platform::OverlappedIo query;
+    if (!query) return E_OUTOFMEMORY;
+    const std::optional<SensorAttributes> sensor = querySensor(pipeline->SensorHandle, query);
     if (!sensor) return WINBIO_E_INVALID_DEVICE_STATE;
     noteSensorSize(sensor->ImageWidth, sensor->ImageHeight);
+
+    std::unique_ptr<ENGINE_CONTEXT> context{new ENGINE_CONTEXT};
+    if (!context || !context->Overlapped) return E_OUTOFMEMORY;
 
     primary::AlgContext* algorithm = nullptr;
     if (primary::DevAlgCreate(&algorithm) != primary::kContextCreated) {

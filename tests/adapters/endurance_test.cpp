@@ -119,6 +119,17 @@ TEST_F(WatchedMemory, ALargeSensorSurvivesEachAllocationFailing) { failEachAlloc
 
 TEST_F(WatchedMemory, ASmallSensorSurvivesEachAllocationFailing) { failEachAllocationOfALifetime(144, 144); }
 
+TEST_F(WatchedMemory, AnAttachShortOfMemoryHasAskedTheSensorFirst) {
+    host::BiometricUnit small{library.slots(), 160, 160};
+    host::BiometricUnit large{library.slots(), 300, 360};
+    HRESULT result = S_OK;
+    for (size_t failAt = 0; small.sampleHint() == 8; ++failAt) {
+        const AllocationWatch watch{failAt};
+        result = large.attach();
+    }
+    EXPECT_EQ(result, E_OUTOFMEMORY) << "the first attach to switch the mode";
+}
+
 TEST_F(WatchedMemory, APipelinePeaksBelowFourMegabytes) {
     Lifetime lifetime{library.slots(), 388, 374};
     const AllocationWatch watch;
