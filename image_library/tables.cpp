@@ -112,4 +112,14 @@ constexpr Table<uint8_t, kOrientations, kMaxLineSteps> lineLenTenthsTable =
         return [=](int index) { return kLineLengthsInTenths[orientation][index] % 10; };
     });
 
+// Every table is worked out by the compiler, the same for each target; these entries show it at build time.
+static_assert(atanTable[0][0] == 0 && atanTable[5][0] == 60 && atanTable[100][100] == 30);
+static_assert(hypotTable[3][4] == 5 && hypotTable[127][127] == 180 && sqrtTable[1023] == 32);
+static_assert(sinTableQ16[60] == 65536 && cosTableQ16[120] == -65536 && sinTableQ16[20] == 32768);
+static_assert(mod240Table[479] == 239 && angleDiffTable[kAngleTableCentre - 200] == 40);
+static_assert(orientDiffTable[kAngleTableCentre + 119] == 1 && parabolaWeightTable[31][0] == 128);
+static_assert(lineDxTable[10][63] == 64 && lineDyTable[10][63] == 17 && lineDyTable[239][63] == -2);
+static_assert(lineDxTable[60][6] == 0 && lineDyTable[60][6] == 7 && lineDxTable[30][4] == 5);
+static_assert(lineLenTable[30][0] == 1 && lineLenTenthsTable[30][0] == 4 && lineLenTenthsTable[30][1] == 8);
+
 }  // namespace imgStd

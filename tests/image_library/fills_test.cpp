@@ -75,6 +75,7 @@ TEST(FloodFills, FillAMazeOfAnyBreadth) {
     Grey maze(512, 512);
     drawTree(maze, 256, 256, 128);
     const auto size = std::ranges::count(maze.values, 1);
+    ASSERT_GE(size, 65536) << "far more than a queue of 4096 points would hold";
     int count = 0;
     CImgProc{512, 512}.FloodFillCount(maze, 256, 256, 1, 0, &count);
     EXPECT_EQ(count, size);
