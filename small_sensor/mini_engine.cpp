@@ -14,7 +14,7 @@ namespace {
 
 using namespace primary;
 
-/// A template of fewer minutiae matches nothing: its one pair, agreeing perfectly, scores 43 at most.
+/// A template of fewer minutiae cannot even match itself: the one pair that it holds stays below a match.
 constexpr int kLeastMinutiae = 3;
 
 /// A small touch holds few minutiae, and these settings make the most of them. Pairs are taken from 10

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
-#include "common/bytes.h"
 #include "primary_engine/extraction/alg_context.h"
 
 /// The small-sensor library: the primary engine's main extractor and pair-table matcher, set for prints
@@ -25,8 +25,6 @@ public:
     /// The score of two templates, 0 and up, above 48 a match; or kInvalidTemplate for bytes that are not a
     /// template of this library, or kOutOfMemory. Reads at most kQvxMiniMaxTplSize bytes of each.
     int match(const uint8_t* first, const uint8_t* second);
-
-    [[nodiscard]] const primary::AlgContext& context() const { return *m_context; }
 
 private:
     explicit MiniEngine(primary::AlgContextPtr context) : m_context{std::move(context)} {}

@@ -127,6 +127,27 @@ TEST_F(MiniLibrary, IsWhereTheEngineTakesNarrowImages) {
     EXPECT_EQ(primary::DevAlgVerify(direct.tpl, other.tpl, context.get()), match(direct.tpl, other.tpl));
 }
 
+TEST_F(MiniLibrary, NeedsThreeMinutiaeForAMatchEvenWithItself) {
+    // Minutiae well apart, in a print of one orientation.
+    const primary::FtrMinutia minutiae[] = {
+        {40, 40, 10, 0, 10, 0}, {100, 60, 100, 1, 20, 0}, {60, 120, 170, 0, 30, 0}};
+    primary::FtrSet features;
+    features.blkCols = features.blkRows = 10;
+    for (int row = 0; row < 10; ++row) std::fill_n(features.blkOrt[row].begin(), 10, uint8_t{30});
+    primary::ExtractParams options;
+    options.tplQualityBytes = options.tplOrtMap = true;
+
+    for (const primary::FtrMinutia& minutia : minutiae) {
+        features.addMinutia(minutia);
+        Bytes tpl(kQvxMiniMaxTplSize);
+        tpl[0] = 'O';
+        ASSERT_GT(primary::encodeCompactTpl(features, std::span{tpl}.subspan(1), options), 0);
+        const int itself = match(tpl, tpl);
+        EXPECT_EQ(itself > kMatchThreshold, features.minuCount == 3)
+            << itself << " with " << features.minuCount;
+    }
+}
+
 TEST_F(MiniLibrary, RefusesWhatCannotBeToldApart) {
     const auto image = [](int width, int height, auto pixelAt) {
         Bytes pixels(static_cast<size_t>(std::max(width, 1)) * std::max(height, 1));
@@ -191,7 +212,7 @@ TEST_F(MiniLibrary, ReadsNoFurtherThanTheLimitWhateverTheBytesAre) {
     ASSERT_EQ(real.code, primary::kOk);
     const int itself = match(real.tpl, real.tpl);
 
-    // Bytes after the longest template change nothing, even where the template's counts point to them.
+    // Bytes after the longest template change nothing.
     Bytes followed = real.tpl;
     followed.resize(2 * kQvxMiniMaxTplSize, 0xFF);
     EXPECT_EQ(QvxMiniMatch(m_handle, followed.data(), 0, followed.data(), 0), itself);
