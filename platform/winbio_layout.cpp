@@ -5,6 +5,8 @@
 static_assert(sizeof(HANDLE) == 8 && sizeof(SIZE_T) == 8 && sizeof(PipelineSlot) == 8);
 static_assert(sizeof(HRESULT) == 4 && sizeof(ULONG) == 4 && sizeof(DWORD) == 4);
 static_assert(sizeof(BOOLEAN) == 1 && sizeof(GUID) == 16 && sizeof(OVERLAPPED) == 32);
+static_assert(sizeof(WINBIO_BIOMETRIC_SUBTYPE) == 1 && sizeof(WINBIO_BIR_PURPOSE) == 1 &&
+              sizeof(WINBIO_BIR_DATA_FLAGS) == 1 && sizeof(WINBIO_REJECT_DETAIL) == 4);
 
 static_assert(sizeof(WINBIO_PIPELINE) == 80);
 static_assert(offsetof(WINBIO_PIPELINE, SensorHandle) == 0);
@@ -107,3 +109,4 @@ static_assert(offsetof(WINBIO_ENGINE_INTERFACE, ControlUnit) == slot(20));
 static_assert(offsetof(WINBIO_ENGINE_INTERFACE, NotifyPowerChange) == slot(22));
 static_assert(offsetof(WINBIO_ENGINE_INTERFACE, PipelineInit) == slot(24));
 static_assert(offsetof(WINBIO_ENGINE_INTERFACE, AcceptPrivateSensorTypeInfo) == slot(39));
+static_assert(offsetof(WINBIO_ENGINE_INTERFACE, LaterSlots) == slot(40));

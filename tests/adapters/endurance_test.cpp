@@ -159,25 +159,29 @@ TEST_F(LongUse, MemoryStaysFlatOverManySignIns) {
 
 /// Enrols `finger` and signs it in. False when the mode switched on the way.
 bool enrolAndSignIn(host::BiometricUnit& unit, int finger, const std::function<void()>& midway) {
+    constexpr size_t kMostTouches = 24;
     const auto touch = [&unit](int touching, size_t impression) {
         const auto print = host::syntheticPrint(touching, static_cast<int>(impression), 160, 160);
-        EXPECT_EQ(unit.acceptSample(host::captureSample(print)).result, S_OK);
+        return unit.acceptSample(host::captureSample(print)).result;
     };
     unit.clearContext();
     EXPECT_EQ(unit.createEnrollment(), S_OK);
     HRESULT result = WINBIO_I_MORE_DATA;
-    for (size_t impression = 1; result == WINBIO_I_MORE_DATA; ++impression) {
-        touch(finger, impression);
+    for (size_t impression = 1; result == WINBIO_I_MORE_DATA && impression <= kMostTouches; ++impression) {
+        const HRESULT accepted = touch(finger, impression);
         if (impression == 2) midway();
+        // The service asks for another touch after a poor one.
+        if (accepted == WINBIO_E_BAD_CAPTURE) continue;
+        EXPECT_EQ(accepted, S_OK);
         result = unit.updateEnrollment().result;
     }
     if (result == S_OK) result = unit.commitEnrollment(identityOf("owner"));
     if (result == WINBIO_E_INVALID_DEVICE_STATE) return false;
     EXPECT_EQ(result, S_OK);
 
-    touch(finger + 1, 9);
+    EXPECT_EQ(touch(finger + 1, 9), S_OK);
     EXPECT_FALSE(unit.identify().found);
-    touch(finger, 9);
+    EXPECT_EQ(touch(finger, 9), S_OK);
     const HRESULT signedIn = unit.identify().result;
     if (signedIn == WINBIO_E_BAD_CAPTURE) return false;
     EXPECT_EQ(signedIn, S_OK);

@@ -14,6 +14,9 @@ TEST_F(Enrolling, TakesThreeSamplesOfOneFinger) {
     EXPECT_EQ(unit.discardEnrollment(), kWrongState);
 
     ASSERT_EQ(unit.createEnrollment(), S_OK);
+    const Answer nobodyYet = unit.checkForDuplicate();
+    EXPECT_EQ(nobodyYet.result, S_OK);
+    EXPECT_FALSE(nobodyYet.found);
     EXPECT_EQ(unit.updateEnrollment().result, WINBIO_I_MORE_DATA);
     EXPECT_EQ(unit.updateEnrollment().result, kWrongState) << "one touch counted twice";
 
@@ -44,6 +47,11 @@ TEST_F(Enrolling, EndsWithADiscardOrAClearedContext) {
         EXPECT_EQ(end(&unit.pipeline), S_OK);
         EXPECT_EQ(unit.commitEnrollment(identityOf("ann")), kWrongState);
     }
+    ASSERT_EQ(unit.createEnrollment(), S_OK);
+    addToEnrolment(1, 1);
+    ASSERT_EQ(addToEnrolment(2, 1).rejectDetail, 7U);
+    EXPECT_EQ(unit.clearContext(), S_OK);
+    EXPECT_EQ(context().RejectDetail, 7U) << "a cleared context keeps why the last update failed";
     enrol(1, "ann");
     touch(1, 4);
     EXPECT_EQ(unit.clearContext(), S_OK);
@@ -103,11 +111,11 @@ TEST_F(Enrolling, ExportsItsSamplesSoFar) {
 TEST_F(SmallSensor, EnrolsEightSamplesWithoutComparingThem) {
     ASSERT_EQ(unit.createEnrollment(), S_OK);
     for (int finger = 1; finger <= 8; ++finger) {
-        EXPECT_EQ(addToEnrolment(finger, 1).result, finger < 8 ? WINBIO_I_MORE_DATA : S_OK);
+        EXPECT_EQ(addToEnrolment(finger, 2).result, finger < 8 ? WINBIO_I_MORE_DATA : S_OK);
     }
     ASSERT_EQ(unit.commitEnrollment(identityOf("ann")), S_OK);
     EXPECT_EQ(unit.storage.records.at(0).templateBlob.size(), 40960U);
-    touch(8, 2);
+    touch(8, 3);
     EXPECT_TRUE(unit.verify(identityOf("ann")).found);
     touch(9, 1);
     EXPECT_EQ(unit.verify(identityOf("ann")).result, WINBIO_E_NO_MATCH);

@@ -22,7 +22,8 @@ TEST_P(RealPrints, SignInThroughTheLoadedLibrary) {
     const SignIns total = trial.total();
     EXPECT_EQ(trial.samplesPerEnrolment, set.samplesPerEnrolment);
     EXPECT_GE(trial.enrolled(), 9);
-    EXPECT_GE(total.verified.attempts, 25);
+    // Two sign-ins a finger at least, so that the bounds below say something.
+    EXPECT_GE(total.verified.attempts, 20);
     EXPECT_LE(total.verified.failed(), set.falseRejectsAllowed);
     EXPECT_LE(total.identified.failed(), set.falseRejectsAllowed);
     EXPECT_EQ(total.impersonated.succeeded, 0);

@@ -1,5 +1,7 @@
 #include "adapters/engine_adapter/tpl_record.h"
 
+#include <string_view>
+
 #include "common/byte_writer.h"
 #include "tests/adapters/adapter_fixture.h"
 
@@ -52,6 +54,12 @@ TEST(TplRecord, CutsALongPayloadAndNoticesDamage) {
     ++record[42];
     reseal(record, 0, 512);
     EXPECT_FALSE(TplRecord{record}.isIntact());
+}
+
+TEST(TplRecord, IsClosedByTheDvbS2Crc) {
+    const std::string_view abc = "abc";
+    EXPECT_EQ(tplRecordCrc8({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()}), 0x5A);
+    EXPECT_EQ(tplRecordCrc8({}), 0);
 }
 
 }  // namespace
