@@ -91,19 +91,21 @@ void findRidges(RowImage& image, RowImage& field, const FtrSingularPoints& singu
     RowImage density = measureDensity(image, field, params);
     binarize(image, density, params);
 
-    const bool usesLevels = params.smoothLevelBase + params.smoothLevelScale != 0;
-    binaryOrientedSmooth(image, params.binSmoothRadius, params.binSmoothPasses);
-    if (usesLevels) {
-        // The levels borrow the low bits of the density and leave them 0. The second binarisation goes by
-        // that coarser density, and stored templates depend on it.
-        ridgeOrientationLevels(image, field, density, singularPoints, params.ridgeOrtRadius,
-                               {.high = params.smoothUncHigh,
-                                .low = params.smoothUncLow,
-                                .base = params.smoothLevelBase,
-                                .scale = params.smoothLevelScale});
-        levelSmooth(image, field, density);
+    const int levelRise = params.smoothLevelBase + params.smoothLevelScale;
+    if (params.binSmoothPasses + levelRise != 0) {
+        binaryOrientedSmooth(image, params.binSmoothRadius, params.binSmoothPasses);
+        if (levelRise != 0) {
+            // The levels borrow the low bits of the density and leave them 0. The second binarisation goes
+            // by that coarser density, and stored templates depend on it.
+            ridgeOrientationLevels(image, field, density, singularPoints, params.ridgeOrtRadius,
+                                   {.high = params.smoothUncHigh,
+                                    .low = params.smoothUncLow,
+                                    .base = params.smoothLevelBase,
+                                    .scale = params.smoothLevelScale});
+            levelSmooth(image, field, density);
+        }
+        binarize(image, density, params);
     }
-    if (params.binSmoothPasses != 0 || usesLevels) binarize(image, density, params);
     majority3x3(image);
 }
 
