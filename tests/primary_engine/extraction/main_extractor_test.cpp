@@ -10,6 +10,7 @@
 #include "primary_engine/common/result_codes.h"
 #include "primary_engine/extraction/extract.h"
 #include "primary_engine/extraction/formats/compact_tpl.h"
+#include "primary_engine/extraction/formats/standard_records.h"
 #include "tests/support/allocations.h"
 
 namespace primary {
@@ -205,6 +206,75 @@ TEST(DevAlgExtractCompact, ChecksTheResolutionAndTheSizeAt500Dpi) {
     EXPECT_GT(compactTplCount(tpl.data()), 10);
     Bytes atDoubleResolution;
     EXPECT_EQ(extractCompact(print, 150, 150, 250, atDoubleResolution), kExtractionFailed);
+}
+
+/// The minutiae of a template, each as x, y, type and direction.
+std::vector<std::array<int, 4>> minutiaeOfTpl(const Bytes& tpl) {
+    FtrSet features;
+    EXPECT_GT(decodeCompactTpl(tpl, features), 0);
+    std::vector<std::array<int, 4>> minutiae;
+    for (int i = 0; i < features.minuCount; ++i) {
+        const FtrMinutia minutia = features.minutia(i);
+        minutiae.push_back({minutia.x, minutia.y, minutia.type, minutia.dir});
+    }
+    return minutiae;
+}
+
+TEST(DevAlgExtractCompact, StandardRecordsAndTheOrientationMapCarryWhatTheExtractorFound) {
+    const host::Print print = host::syntheticPrint(8, 1);
+    const AlgContextPtr context{createAlgContext()};
+    context->extract.tplOrtMap = true;
+    Bytes pixels = print.pixels;
+    Bytes tpl(kMaxCompactTplSize);
+    int32_t length = 0;
+    ASSERT_EQ(DevAlgExtractCompact(print.width, print.height, pixels.data(), 500, tpl.data(), &length,
+                                   context.get()),
+              kOk);
+    tpl.resize(static_cast<size_t>(length));
+    const Bytes skeleton = pixels;
+
+    FtrSet features;
+    RowImage rows = rowsOf(print);
+    extractFtrSet(rows, features, context->extract);
+    EXPECT_EQ(skeleton, Bytes(rows.pixels().begin(), rows.pixels().end()));
+    FtrSet decoded;
+    ASSERT_GT(decodeCompactTpl(tpl, decoded), 0);
+    ASSERT_EQ(decoded.blkCols, features.blkCols);
+    ASSERT_EQ(decoded.blkRows, features.blkRows);
+    for (int row = 0; row < features.blkRows; ++row) {
+        EXPECT_TRUE(std::equal(decoded.blkOrt[row].begin(), decoded.blkOrt[row].begin() + decoded.blkCols,
+                               features.blkOrt[row].begin()))
+            << row;
+    }
+
+    const auto expected = minutiaeOfTpl(tpl);
+    ASSERT_GE(expected.size(), 10U);
+    using Extract = decltype(DevAlgExtractIso);
+    using ToTpl = decltype(isoFmrToCompactTpl);
+    for (const auto& [extract, toTpl, limit] :
+         {std::tuple<Extract*, ToTpl*, size_t>{DevAlgExtractIso, isoFmrToCompactTpl, 60},
+          {DevAlgExtractAnsi, ansiFmrToCompactTpl, 90}}) {
+        pixels = print.pixels;
+        Bytes record(kMaxAnsiFmrSize);
+        ASSERT_EQ(
+            extract(print.width, print.height, pixels.data(), 500, record.data(), &length, 3, context.get()),
+            kOk);
+        record.resize(static_cast<size_t>(length));
+        EXPECT_EQ(pixels, skeleton);
+        EXPECT_TRUE(extract == DevAlgExtractIso ? isIsoFmr(record) : isAnsiFmr(record));
+        Bytes converted(kMaxCompactTplSize);
+        int convertedLength = 0;
+        ASSERT_EQ(toTpl(record, converted, convertedLength), kOk);
+        converted.resize(static_cast<size_t>(convertedLength));
+        const auto read = minutiaeOfTpl(converted);
+        ASSERT_EQ(read.size(), std::min(expected.size(), limit));
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ((std::array{read[i][0], read[i][1], read[i][2]}),
+                      (std::array{expected[i][0], expected[i][1], expected[i][2]}))
+                << i;
+            EXPECT_LE(dirDiff(read[i][3], expected[i][3]), 2) << i;
+        }
+    }
 }
 
 TEST(DevAlgExtractCompact, AFailedAllocationGivesOutOfMemoryWritesNothingAndLeaksNothing) {
