@@ -117,6 +117,7 @@ TEST(ScanFills, FillAndMeasureTheComponent) {
         RoiRect box = bounds;
         std::vector<Point> outline;
         int openSides = 0;
+        int borderMarks = 0;  // Once for each open side above and below, and for a run's end that has none.
         for (const Point at : points) {
             bounds = {std::min(bounds.left, at.x), std::min(bounds.top, at.y),
                       std::max(bounds.right, at.x + 1), std::max(bounds.bottom, at.y + 1)};
@@ -126,6 +127,8 @@ TEST(ScanFills, FillAndMeasureTheComponent) {
             if (open(-1, 0) || open(1, 0) || open(0, -1) || open(0, 1)) outline.push_back(at);
             openSides += open(-1, 0) + open(1, 0) +
                          (at.y > roi.top && at.y < roi.bottom - 1 ? open(0, -1) + open(0, 1) : 0);
+            borderMarks +=
+                open(-1, 0) + open(1, 0) + ((open(0, -1) || open(0, 1)) && !open(-1, 0) && !open(1, 0));
         }
 
         Grey image = before;
@@ -149,7 +152,8 @@ TEST(ScanFills, FillAndMeasureTheComponent) {
         int marks = 0;
         imgProc.ScanFillBorder(image, start.y, start.x, 8, 5, 9, marks, area);
         ASSERT_EQ(image, painted(filled, outline, 9));
-        ASSERT_GE(marks, std::ssize(outline));
+        ASSERT_EQ(marks, borderMarks);
+        ASSERT_EQ(area, 3 * std::ssize(points));
     }
 }
 

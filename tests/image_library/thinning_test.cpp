@@ -1,4 +1,5 @@
 #include <numeric>
+#include <set>
 
 #include "image_library/tables.h"
 #include "tests/image_library/test_images.h"
@@ -45,6 +46,43 @@ Grey thinPlainly(Grey& image, RoiRect roi) {
     return start;
 }
 
+/// The neighbourhoods that each sub-pass of the thinning by table deletes; bit k stands for neighbour k of
+/// `ringAround`.
+const std::set<int> kDeletedFirst = {0,   3,   6,   7,   12,  13,  14,  15,  24,  28,  30,
+                                     48,  56,  60,  62,  67,  96,  97,  99,  112, 120, 124,
+                                     126, 129, 131, 133, 135, 141, 143, 192, 193, 195, 224,
+                                     225, 227, 240, 241, 243, 248, 249, 251, 252, 254};
+const std::set<int> kDeletedSecond = {0,   3,   6,   7,   12,  14,  15,  22,  24,  28,  30,
+                                      31,  48,  52,  54,  56,  60,  62,  63,  88,  96,  112,
+                                      120, 129, 131, 135, 143, 159, 191, 192, 193, 195, 199,
+                                      207, 208, 216, 224, 225, 227, 231, 239, 240, 248};
+
+/// Each sub-pass marks in reading order, seeing the marks that it has made, and then deletes them all.
+Grey thinByTablesPlainly(Grey image, RoiRect roi) {
+    const RoiRect inner = roi.inset(1);
+    forEachPosition(roi, [&](int y, int x) {
+        if (!inner.contains(y, x)) image[y][x] = 0;
+    });
+    for (int deleted = 1; deleted != 0;) {
+        deleted = 0;
+        for (const std::set<int>* deleting : {&kDeletedFirst, &kDeletedSecond}) {
+            forEachPosition(inner, [&](int y, int x) {
+                if (image[y][x] != 1) return;
+                const auto ring = ringAround(image, y, x);
+                int code = 0;
+                for (int k = 0; k < 8; ++k) code |= (ring[k] != 0 ? 1 : 0) << k;
+                image[y][x] = deleting->contains(code) ? 2 : 1;
+            });
+            forEachPosition(roi, [&](int y, int x) {
+                if (image[y][x] != 2) return;
+                image[y][x] = 0;
+                ++deleted;
+            });
+        }
+    }
+    return image;
+}
+
 int countComponents(Grey image) {
     int count = 0;
     forEachPosition(image.whole(), [&](int y, int x) {
@@ -89,7 +127,7 @@ TEST(Thinning, TurnsABarIntoItsMiddleLine) {
     EXPECT_EQ(sumOfRect(image, {5, 0, 11, 13}), 6);
 }
 
-TEST(ThinByLUT, NeverBreaksARidgeAndStaysInsideItsRegion) {
+TEST(ThinByLUT, AgreesWithApplyingItsTablesAndNeverBreaksARidge) {
     Random random;
     for (int trial = 0; trial < 300; ++trial) {
         const CImgProc imgProc = random.geometry(30);
@@ -101,6 +139,7 @@ TEST(ThinByLUT, NeverBreaksARidgeAndStaysInsideItsRegion) {
         };
         Grey image = before;
         imgProc.ThinByLUT(image);
+        ASSERT_EQ(image, thinByTablesPlainly(before, roi));
         ASSERT_EQ(within(image, roi.inset(1), false), within(before, roi, false));
         ASSERT_LE(countComponents(within(image, roi, true)),
                   countComponents(within(before, roi.inset(1), true)));
