@@ -1,8 +1,10 @@
 #include <numeric>
 
+#include "primary_engine/extraction/formats/compact_tpl.h"
 #include "second_engine/extraction/extractor.h"
 #include "second_engine/extraction/formats/foreign_records.h"
 #include "tests/second_engine/matching/engine/engine_driver.h"
+#include "tests/second_engine/matching/matcher/made_prints.h"
 #include "tests/support/allocations.h"
 
 namespace tevKNL {
@@ -166,6 +168,54 @@ TEST(Engine, RefusesWorkBeforeItsArgumentsAreAppliedAndAfterItIsDestroyed) {
         EXPECT_EQ(engine.EnrollImg(images, 1, out.data(), nullptr, &score, 0), 20);
         EXPECT_EQ(engine.CropImage(tpl.data(), out.data(), &crop), 20);
     }
+}
+
+TEST(Engine, MatchesTheFirst200MinutiaeAndThreeSingularPointsOfLargerInputs) {
+    CTevEngine engine = engineFor(256, 360);
+    const auto sameScore = [&](EngineMatch match, const Bytes& larger, const Bytes& cut) {
+        const float score = scoreOf(engine, larger, larger, match);
+        EXPECT_GT(score, kSameFinger);
+        EXPECT_EQ(scoreOf(engine, cut, cut, match), score);
+        EXPECT_EQ(scoreOf(engine, larger, cut, match), score);
+    };
+
+    // An ISO record states up to 255 minutiae: here a made print and then a lattice of far-off ones.
+    Bytes iso(kMaxIsoRecordSize);
+    writeIsoRecord(matcher::madePrint(), 256, 360, iso);
+    iso.resize(28 + 6 * 35);
+    for (int i = 35; i < 255; ++i) {
+        const int x = 300 + i % 20 * 30;
+        const int y = 400 + i / 20 * 30;
+        const std::array<uint8_t, 6> entry = {static_cast<uint8_t>(0x40 | x >> 8), static_cast<uint8_t>(x),
+                                              static_cast<uint8_t>(y >> 8),        static_cast<uint8_t>(y),
+                                              static_cast<uint8_t>(i * 37),        40};
+        iso.insert(iso.end(), entry.begin(), entry.end());
+    }
+    const auto withCount = [&](int count) {
+        Bytes record{iso.begin(), iso.begin() + 28 + 6 * count};
+        record.insert(record.end(), {0, 0});
+        const uint32_t length = static_cast<uint32_t>(record.size());
+        record[8] = 0;
+        record[9] = static_cast<uint8_t>(length >> 16);
+        record[10] = static_cast<uint8_t>(length >> 8);
+        record[11] = static_cast<uint8_t>(length);
+        record[27] = static_cast<uint8_t>(count);
+        return record;
+    };
+    sameScore(&CTevEngine::MatchIso, withCount(255), withCount(200));
+
+    // A compact template may hold five singular points.
+    const auto compact = [](int singularPoints) {
+        primary::FtrSet features;
+        for (const FtrMinu& minutia : matcher::madePrint().usedMinutiae())
+            features.addMinutia({minutia.x, minutia.y, minutia.direction, minutia.type - 1, 9});
+        for (int i = 0; i < singularPoints; ++i)
+            features.addSingularPoint(60 + 40 * i, 100 + 30 * i, 20 * i, 1);
+        Bytes tpl(primary::kMaxCompactTplSize);
+        tpl.resize(primary::encodeCompactTpl(features, tpl, primary::ExtractParams{}));
+        return tpl;
+    };
+    sameScore(&CTevEngine::MatchCompact, compact(5), compact(3));
 }
 
 TEST(Engine, ReturnsTheCodeOfAnErrorAndWorksAsBeforeAfterIt) {
