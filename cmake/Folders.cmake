@@ -11,10 +11,6 @@ function(qvx_folder target folder)
   if(arg_EXCEPT)
     list(FILTER files EXCLUDE REGEX "${arg_EXCEPT}")
   endif()
-  if(NOT files MATCHES "\\.cpp") # TEMPORARY: folders that are still empty
-    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/empty.cpp" CONTENT "")
-    list(APPEND files "${PROJECT_BINARY_DIR}/empty.cpp")
-  endif()
 
   set(reachable "${folder}")
   foreach(used IN LISTS arg_USES)
