@@ -251,6 +251,31 @@ TEST_F(FlatOperations, MakeFeaturelessTemplatesAndStateTheVersion) {
     EXPECT_EQ(std::memcmp(&version, "0703", 4), 0);
 }
 
+TEST(TevTlsSlot, GivesThreadsThatRaceForItsFirstUseOneIndex) {
+    constexpr int kThreads = 8;
+    TevTlsSlot slot;
+    std::array<int, kThreads> sessions{};  // stand-ins, never used as sessions
+    std::atomic<int> starting = kThreads;
+    std::atomic<int> storing = kThreads;
+    std::vector<std::thread> threads;
+    threads.reserve(kThreads);
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            TevSession* own = static_cast<TevSession*>(static_cast<void*>(&sessions[i]));
+            for (--starting; starting > 0;) std::this_thread::yield();
+            EXPECT_TRUE(slot.Alloc());
+            EXPECT_TRUE(slot.setSession(own));
+            // Had a later thread replaced the index, the session would be lost here.
+            for (--storing; storing > 0;) std::this_thread::yield();
+            EXPECT_EQ(slot.session(), own);
+            slot.setSession(nullptr);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    slot.Free();
+    EXPECT_EQ(slot.session(), nullptr);
+}
+
 /// All that the flat operations say about two touches of a finger, at a size that differs between fingers.
 auto examine(int finger) {
     const uint32_t width = 256 + 4 * finger;
