@@ -55,6 +55,7 @@ HRESULT EngineAdapterDetach(WINBIO_PIPELINE* pipeline) {
     if (pipeline == nullptr) return E_POINTER;
     const std::unique_ptr<ENGINE_CONTEXT> context{engineContext(*pipeline)};
     pipeline->EngineContext = nullptr;
+    if (context) primary::DevAlgDestroy(context->AlgHandle.release());
     return S_OK;
 }
 
