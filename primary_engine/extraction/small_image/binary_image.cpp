@@ -20,9 +20,11 @@ bool fillRegion(Point start, RowImage& binary, Hole& hole) {
         return true;
     };
     if (!reach(start)) return false;
-    for (int next = 0; next < hole.size(); ++next) {
+    // The region grows while it is walked, so the walk keeps an index.
+    for (int next = 0; next < hole.size();) {
+        const Point reached = hole[next++];
         for (const Point step : {Point{0, -1}, Point{1, 0}, Point{0, 1}, Point{-1, 0}}) {
-            if (!reach(hole[next] + step)) return false;
+            if (!reach(reached + step)) return false;
         }
     }
     return true;

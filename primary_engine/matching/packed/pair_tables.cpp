@@ -16,12 +16,13 @@ constexpr int kSecondPairReach = 200;
 void listPairs(const MinuList& list, int least, int reach, int limit, TaggedPairTable& pairs) {
     constexpr int kLeastQuality = 15;
     pairs.clear();
-    for (int16_t i = 0; i < list.size(); ++i) {
+    for (int i = 0; i < list.size(); ++i) {
         if (list[i].quality < kLeastQuality) continue;
-        for (auto j = static_cast<int16_t>(i + 1); j < list.size(); ++j) {
+        for (int j = i + 1; j < list.size(); ++j) {
             const int squared = squaredGap(list[i], list[j]);
             if (list[j].quality < kLeastQuality || squared < least || squared >= reach * reach) continue;
-            pairs.append({static_cast<int16_t>(roundSqrt(squared)), 0, 0, 0, i, j});
+            pairs.append({static_cast<int16_t>(roundSqrt(squared)), 0, 0, 0, static_cast<int16_t>(i),
+                          static_cast<int16_t>(j)});
             if (pairs.size() == limit) return;
         }
     }
@@ -108,10 +109,11 @@ void PairBucketIndex::build(const TaggedPairTable& table) {
     for (int angle = 0; angle < kFullTurn; ++angle)
         m_starts[angle + 1] = static_cast<int16_t>(m_starts[angle] + vacant[angle]);
 
-    for (int16_t record = 0; record < table.size(); ++record) {
+    for (int record = 0; record < table.size(); ++record) {
         const TaggedPair& pair = table[record];
         if (vacant[pair.relAngle1] == 0) continue;
-        m_entries[m_starts[pair.relAngle1] + --vacant[pair.relAngle1]] = {pair.dist, pair.relAngle2, record};
+        m_entries[m_starts[pair.relAngle1] + --vacant[pair.relAngle1]] = {pair.dist, pair.relAngle2,
+                                                                          static_cast<int16_t>(record)};
     }
 }
 
