@@ -39,7 +39,7 @@ void sortPairs(const std::vector<PairRecord>& pairs, Key key, std::span<int32_t>
     for (const PairRecord& pair : pairs) ++start[key(pair)];
     std::partial_sum(start.begin(), start.end(), start.begin());
     sorted.resize(pairs.size());
-    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) sorted[--start[key(*pair)]] = *pair;
+    for (size_t i = pairs.size(); i-- > 0;) sorted[--start[key(pairs[i])]] = pairs[i];
 }
 
 void fileInBuckets(const std::vector<PairRecord>& pairs, MatchArea& area) {

@@ -160,8 +160,9 @@ constexpr EnhancingKernel enhancingKernel(const Lobe& lobe, int orientation, con
     std::array<double, 4> shares{};
     double total = 0;
     for (size_t i = 0; i < shares.size(); ++i) {
-        const int dy = line.dy[lobe.firstStep - 1 + i];
-        const int dx = line.dx[lobe.firstStep - 1 + i];
+        // The steps are signed numbers of pixels, not characters.
+        const int dy = line.dy[lobe.firstStep - 1 + i];  // NOLINT(bugprone-signed-char-misuse)
+        const int dx = line.dx[lobe.firstStep - 1 + i];  // NOLINT(bugprone-signed-char-misuse)
         shares[i] = lobe.weightAt(dx * along.y - dy * along.x);
         total += shares[i];
     }
