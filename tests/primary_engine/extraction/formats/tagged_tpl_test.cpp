@@ -120,6 +120,16 @@ TEST(TaggedTpl, OddBlocksAreSkippedOrRefused) {
     }
 }
 
+// A minutia block that starts at byte 730 and claims ten records has room for three before byte 750. The
+// bytes beyond are not the template's, however many the caller hands over.
+TEST(TaggedTpl, ReadsNothingPastItsLastByte) {
+    const Bytes filler = joined({{'Z', 253}, Bytes(253, 0)});
+    Bytes tpl = joined({{'A', 4, 0, 0}, filler, filler, {'Z', 214}, Bytes(214, 0), {'E', 7, 10}});
+    ASSERT_EQ(tpl.size(), 733U);
+    tpl.resize(1000, 1);
+    EXPECT_EQ(decodeTaggedTpl(tpl).minu.size(), 3);
+}
+
 TEST(TaggedTpl, ACutTemplateGivesTheMinutiaeBeforeTheCut) {
     TaggedTpl tpl{};
     const int length = encodeTaggedTpl(inventedSet(4, 30), tpl) / 100;
