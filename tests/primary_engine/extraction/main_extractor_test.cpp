@@ -162,6 +162,27 @@ TEST(MainExtractor, TheVerdictComparesTheUncertaintyWithItsLimit) {
     EXPECT_EQ(extracted(rowsOf(print), {.uncertaintyLimit = static_cast<uint8_t>(uncertainty)}).verdict, 0);
     EXPECT_EQ(extracted(rowsOf(print), {.uncertaintyLimit = static_cast<uint8_t>(uncertainty + 1)}).verdict,
               1);
+
+    // The entry point hands the uncertainty on, and without a context of its own takes the default one.
+    Bytes pixels = print.pixels;
+    Bytes tpl(kMaxDefaultCompactTplSize);
+    int32_t length = 0;
+    const AlgContextPtr context{createAlgContext()};
+    context->extract.returnUncertainty = true;
+    EXPECT_EQ(DevAlgExtractCompact(print.width, print.height, pixels.data(), 500, tpl.data(), &length,
+                                   context.get()),
+              uncertainty);
+    pixels = print.pixels;
+    EXPECT_EQ(
+        DevAlgExtractCompact(print.width, print.height, pixels.data(), 500, tpl.data(), &length, nullptr),
+        kNoDefaultContext);
+    ASSERT_EQ(DevAlgInit(), 0);
+    EXPECT_EQ(
+        DevAlgExtractCompact(print.width, print.height, pixels.data(), 500, tpl.data(), &length, nullptr),
+        kOk);
+    EXPECT_EQ(DevAlgUninit(), 0);
+    EXPECT_EQ(DevAlgExtract(print.width, print.height, pixels.data(), 500, tpl.data(), &length, nullptr),
+              kNoContext);
 }
 
 TEST(MainExtractor, KeepsWhatTheCallerHeldBeyondTheCountsAndTheGrid) {
