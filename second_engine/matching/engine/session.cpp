@@ -48,6 +48,8 @@ bool applyPresetSized(CTevEngine* engine, TevArgs* out, uint32_t width, uint32_t
 
 void deleteTevEngine(CTevEngine* engine) { delete engine; }
 
+TevSession::TevSession() : engine{new CTevEngine} {}
+
 bool TevTlsSlot::Alloc() {
     uint32_t none = platform::kNoTlsIndex;
     if (m_index != none) return true;

@@ -25,7 +25,10 @@ struct TevSession {
         void operator()(CTevEngine* doomed) const { deleteTevEngine(doomed); }
     };
 
-    std::unique_ptr<CTevEngine, EngineDeleter> engine{new CTevEngine};
+    /// Not an aggregate: a compiler may then lose the engine when its context cannot be allocated.
+    TevSession();
+
+    std::unique_ptr<CTevEngine, EngineDeleter> engine;
     TevArgs preset;  ///< as it was given to the engine
     bool isSized = false;
 };

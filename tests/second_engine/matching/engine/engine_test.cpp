@@ -205,9 +205,10 @@ TEST(Engine, MatchesTheFirst200MinutiaeAndThreeSingularPointsOfLargerInputs) {
     sameScore(&CTevEngine::MatchIso, withCount(255), withCount(200));
 
     // A compact template may hold five singular points.
-    const auto compact = [](int singularPoints) {
+    const FtrRecord made = matcher::madePrint();
+    const auto compact = [&](int singularPoints) {
         primary::FtrSet features;
-        for (const FtrMinu& minutia : matcher::madePrint().usedMinutiae())
+        for (const FtrMinu& minutia : made.usedMinutiae())
             features.addMinutia({minutia.x, minutia.y, minutia.direction, minutia.type - 1, 9});
         for (int i = 0; i < singularPoints; ++i)
             features.addSingularPoint(60 + 40 * i, 100 + 30 * i, 20 * i, 1);

@@ -77,7 +77,7 @@ TEST(Matcher, RefusesRecordsWithoutFeaturesOrWithTooFewMinutiae) {
     result.score = 5;
     std::memset(result.reserved.data(), 1, result.reserved.size());
     EXPECT_EQ(codeThrownBy([&] { matcher.Match(&a, nullptr, &result); }), 20);
-    EXPECT_EQ(result.score, 0);
+    EXPECT_EQ(float{result.score}, 0);  // a copy: the member is packed
     EXPECT_EQ(result.reserved, decltype(result.reserved){});
 }
 
@@ -133,7 +133,7 @@ TEST(Merge, CompletesTheBestSampleWithWhatOnlyTheOthersShowAndKeepsTheGoodMinuti
         FtrRecord merged;
         FtrMatchResult result;
         ASSERT_EQ(matcher.Merge(samples.data(), 3, &merged, &result), 0);
-        EXPECT_EQ(result.score, static_cast<float>(totals[best] / 2));
+        EXPECT_EQ(float{result.score}, static_cast<float>(totals[best] / 2));
         EXPECT_EQ(merged.header.level, kLevelNeighbours);
 
         const auto minutiae = merged.usedMinutiae();
