@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <vector>
 
 #include "common/bytes.h"
@@ -14,5 +15,18 @@ void run(common::ByteSpan input);
 
 /// Ends the run as a finding when `promise`, made by the code under test, does not hold.
 void require(bool holds, const char* promise);
+
+/// What a second of CPU time in an optimised build takes here. The sanitizers and the coverage counters make
+/// the engines some fifteen times slower: the second engine's costliest comparison, of two records that hold
+/// 200 minutiae at one place, takes 0.1 s optimised and 1.5 s here.
+constexpr std::clock_t kOptimisedSecond = 20 * CLOCKS_PER_SEC;
+
+/// Runs `comparison` and ends the run as a finding when it takes more than a second, as above.
+template <class Comparison>
+void requireQuick(Comparison comparison) {
+    const std::clock_t start = std::clock();
+    comparison();
+    require(std::clock() - start < kOptimisedSecond, "a comparison takes less than a second");
+}
 
 }  // namespace fuzz

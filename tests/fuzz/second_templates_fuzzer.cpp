@@ -2,8 +2,6 @@
 //
 // An input is a byte that chooses the kind, the length of the first template in two bytes, and two templates.
 
-#include <ctime>
-
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
 #include "host/synthetic_finger.h"
@@ -72,9 +70,7 @@ void readAndRewrite(const Kind& kind, ByteSpan bytes) {
 
 void compare(CTevEngine& engine, const Kind& kind, const Bytes& first, const Bytes& second) {
     float score = 0;
-    const std::clock_t start = std::clock();
-    succeeds([&] { (engine.*kind.match)(first.data(), second.data(), &score); });
-    require(std::clock() - start < CLOCKS_PER_SEC, "a comparison takes less than a second");
+    requireQuick([&] { succeeds([&] { (engine.*kind.match)(first.data(), second.data(), &score); }); });
     require(score >= 0 && score <= 9999, "a score lies in 0..9999");
 }
 
