@@ -120,6 +120,7 @@ TEST(Merge, CompletesTheBestSampleWithWhatOnlyTheOthersShowAndKeepsTheGoodMinuti
         }
     }
     const auto best = std::ranges::max_element(totals) - totals.begin();
+    const int meanOfBest = totals[best] / 2;  // whole scores, divided as whole numbers
 
     // A minutia that only the second sample shows, well inside the others. Its mean quality over the three
     // samples is a third of its own.
@@ -133,7 +134,7 @@ TEST(Merge, CompletesTheBestSampleWithWhatOnlyTheOthersShowAndKeepsTheGoodMinuti
         FtrRecord merged;
         FtrMatchResult result;
         ASSERT_EQ(matcher.Merge(samples.data(), 3, &merged, &result), 0);
-        EXPECT_EQ(float{result.score}, static_cast<float>(totals[best] / 2));
+        EXPECT_EQ(float{result.score}, static_cast<float>(meanOfBest));
         EXPECT_EQ(merged.header.level, kLevelNeighbours);
 
         const auto minutiae = merged.usedMinutiae();
