@@ -4,6 +4,7 @@
 #include "second_engine/matching/matcher/cell_similarity.h"
 #include "second_engine/matching/matcher/factors.h"
 #include "second_engine/matching/matcher/final_pairing.h"
+#include "second_engine/matching/matcher/score.h"
 #include "second_engine/matching/matcher/summary_measures.h"
 #include "tests/second_engine/matching/matcher/made_prints.h"
 
@@ -185,6 +186,40 @@ TEST(SummaryMeasures, RateTheAlignmentAndTheSharesOfExpectedPairs) {
     work.alignment.rotation = 61;
     work.alignment.shift = {};
     EXPECT_FLOAT_EQ(alignmentPlausibility(work, 42), 0.2F);  // beyond max(42, 60) steps
+}
+
+TEST(FinalScore, GainsForFewMinutiaeAndFewPairsAndTopsOutOnOverwhelmingEvidence) {
+    struct Case {
+        int minutiae;  ///< on each side
+        int pairs;
+        float evidence;  ///< of each pair
+        float score;
+        bool isConclusive;
+    };
+    const Case cases[] = {
+        {41, 10, 299.5F, (1.925F * 3000 - 1000) * 1.12F, false},  // 5 + 2995 is not above 3000
+        {41, 10, 299.6F, 9999, true},
+        {12, 4, 100, (77.0F / 12 * 405 * 0.8F - 1000) * 1.12F, false},
+        {11, 5, 100, (7.0F * 505 - 1000) * 1.12F, false},
+        {40, 5, 100, 0, false},  // 1.925 x 505 is below 1000
+        {11, 10, 290, 9999, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(&test - cases);
+        Comparison work = overlaidPrints();
+        work.a.record.header.minuCount = static_cast<uint8_t>(test.minutiae);
+        work.b.record.header.minuCount = static_cast<uint8_t>(test.minutiae);
+        PairList pairs;
+        PerMinutia evidence{};
+        for (int i = 0; i < test.pairs; ++i) {
+            pairs.append(makePair(i, i, 1));
+            evidence[i] = test.evidence;
+        }
+        setFinalPairs(work, pairs);
+        const Verdict verdict = finalScore(work, evidence);
+        EXPECT_NEAR(verdict.score, test.score, 0.01);
+        EXPECT_EQ(verdict.isConclusive, test.isConclusive);
+    }
 }
 
 TEST(SummaryMeasures, WeighPairsByTheirDistancesFromReferencePoints) {
