@@ -1,0 +1,128 @@
+// The four operations of the small-sensor library: templates of images of any size, and comparisons of those
+// and of any bytes.
+//
+// An input is an Operation byte, the width and the height, and data: the pixels, repeated to fill the image,
+// or two templates.
+
+#include <algorithm>
+
+#include "common/byte_reader.h"
+#include "common/byte_writer.h"
+#include "host/synthetic_finger.h"
+#include "platform/small_sensor_imports.h"
+#include "tests/fuzz/fuzz_target.h"
+
+namespace fuzz {
+namespace {
+
+using common::Bytes;
+using common::ByteSpan;
+
+enum Operation : uint8_t { kExtract, kMatch, kOperations };
+
+/// Large images are slow, so only this value of a side's first byte allows one.
+constexpr uint8_t kAnySide = 0xA5;
+
+int readSide(common::ByteReader& in) {
+    const int choices = in.u8() == kAnySide ? 2100 : 260;
+    return in.u16le() % choices;
+}
+
+Bytes repeated(ByteSpan pattern, size_t size) {
+    Bytes bytes(size);
+    for (size_t at = 0; at < size && !pattern.empty(); at += pattern.size())
+        std::copy_n(pattern.begin(), std::min(pattern.size(), size - at), bytes.data() + at);
+    return bytes;
+}
+
+/// A handle that is destroyed at the end.
+struct Handle {
+    Handle() { require(QvxMiniCreate(&value) == 0 && value, "a handle is made"); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { QvxMiniDestroy(value); }
+    void* value = nullptr;
+};
+
+int match(void* handle, const Bytes& first, const Bytes& second) {
+    int score = 0;
+    requireQuick([&] { score = QvxMiniMatch(handle, first.data(), 0, second.data(), 0); });
+    return score;
+}
+
+/// A template of the owner's finger, for comparisons with what the images give.
+const Bytes& ownerTpl() {
+    static const Bytes tpl = [] {
+        const host::Print print = host::syntheticPrint(1, 1, 160, 160);
+        const Handle handle;
+        Bytes bytes(kQvxMiniMaxTplSize);
+        int32_t length = 0;
+        QvxMiniExtract(handle.value, print.pixels.data(), 160, 160, bytes.data(), &length, 0);
+        return bytes;
+    }();
+    return tpl;
+}
+
+void extract(int width, int height, ByteSpan pixels) {
+    const Bytes image = repeated(pixels, static_cast<size_t>(std::max(width * height, 1)));
+    const Handle handle;
+    Bytes tpl(kQvxMiniMaxTplSize);
+    int32_t length = -1;
+    if (QvxMiniExtract(handle.value, image.data(), width, height, tpl.data(), &length, 0) != 0) return;
+    require(width >= 16 && height >= 16 && width <= 2048 && height <= 2048,
+            "a side outside 16..2048 is refused");
+    require(length > 0 && static_cast<size_t>(length) <= tpl.size() && tpl[0] == 'O',
+            "a template starts with 'O' and fits its buffer");
+    require(match(handle.value, tpl, tpl) >= 0, "a written template can be compared");
+    match(handle.value, tpl, ownerTpl());
+}
+
+void compare(ByteSpan data) {
+    const size_t half = data.size() / 2;
+    Bytes first(kQvxMiniMaxTplSize);
+    Bytes second(kQvxMiniMaxTplSize);
+    std::copy_n(data.begin(), std::min(half, first.size()), first.begin());
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(half), std::min(data.size() - half, second.size()),
+                second.begin());
+    const Handle handle;
+    match(handle.value, first, second);
+    match(handle.value, first, ownerTpl());
+}
+
+Bytes inputOf(Operation operation, int width, int height, ByteSpan data) {
+    Bytes input(7 + data.size());
+    common::ByteWriter{input}.u8(uint8_t{operation}).u8(0).u16le(width).u8(0).u16le(height).bytes(data);
+    return input;
+}
+
+}  // namespace
+
+std::vector<Bytes> seeds() {
+    std::vector<Bytes> inputs;
+    int finger = 0;
+    for (const auto& [width, height] : {std::pair{16, 16}, {64, 80}, {112, 112}, {160, 160}, {192, 256}}) {
+        const host::Print print = host::syntheticPrint(++finger, 2, width, height);
+        inputs.push_back(inputOf(kExtract, width, height, print.pixels));
+    }
+    Bytes pair = ownerTpl();
+    const host::Print other = host::syntheticPrint(1, 2, 160, 160);
+    const Handle handle;
+    Bytes tpl(kQvxMiniMaxTplSize);
+    int32_t length = 0;
+    QvxMiniExtract(handle.value, other.pixels.data(), 160, 160, tpl.data(), &length, 0);
+    pair.insert(pair.end(), tpl.begin(), tpl.end());
+    inputs.push_back(inputOf(kMatch, 0, 0, pair));
+    return inputs;
+}
+
+void run(ByteSpan input) {
+    common::ByteReader in{input};
+    const auto operation = static_cast<Operation>(in.u8() % kOperations);
+    const int width = readSide(in);
+    const int height = readSide(in);
+    const ByteSpan data = in.bytes(in.remaining());
+    if (operation == kExtract) return extract(width, height, data);
+    compare(data);
+}
+
+}  // namespace fuzz
