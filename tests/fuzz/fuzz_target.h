@@ -17,9 +17,9 @@ void run(common::ByteSpan input);
 void require(bool holds, const char* promise);
 
 /// What a second of CPU time in an optimised build takes here. The sanitizers and the coverage counters make
-/// the engines some fifteen times slower: the second engine's costliest comparison, of two records that hold
-/// 200 minutiae at one place, takes 0.1 s optimised and 1.5 s here.
-constexpr std::clock_t kOptimisedSecond = 20 * CLOCKS_PER_SEC;
+/// the engines some 25 times slower: the second engine's costliest comparison, of a record that holds 200
+/// minutiae at one place with itself, takes 0.2 s optimised and 4.6 s here.
+constexpr std::clock_t kOptimisedSecond = 30 * CLOCKS_PER_SEC;
 
 /// Runs `comparison` and ends the run as a finding when it takes more than a second, as above.
 template <class Comparison>
