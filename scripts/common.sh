@@ -19,21 +19,28 @@ need_packages() {
     fi
 }
 
-# build PRESET [TARGET...]: installs what the preset needs, configures it and builds.
-build() {
-    local preset=$1 packages=(cmake ninja-build)
+# preset_packages PRESET: prints the Debian packages that building and testing the preset needs.
+preset_packages() {
     local linux=(g++ libgtest-dev libgmock-dev libbenchmark-dev libsvm-dev)
-    shift
-    case $preset in
-        release | sanitize | threads) packages+=("${linux[@]}") ;;
-        fuzz) packages+=("${linux[@]}" clang libclang-rt-dev) ;;
-        windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64) ;;
+    echo cmake ninja-build
+    case $1 in
+        release | sanitize | threads) echo "${linux[@]}" ;;
+        fuzz) echo "${linux[@]}" clang libclang-rt-dev ;;
+        windows) echo g++-mingw-w64-x86-64-posix googletest wine wine64 ;;
         *)
-            echo "Unknown preset '$preset': use release, sanitize, threads, fuzz or windows." >&2
+            echo "Unknown preset '$1': use release, sanitize, threads, fuzz or windows." >&2
             exit 2
             ;;
     esac
-    need_packages "${packages[@]}"
+}
+
+# build PRESET [TARGET...]: installs what the preset needs, configures it and builds.
+build() {
+    local preset=$1 packages
+    shift
+    packages=$(preset_packages "$preset") || exit
+    # shellcheck disable=SC2086 # one package a word
+    need_packages $packages
     cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build --preset "$preset" ${1:+--target "$@"}
 }
