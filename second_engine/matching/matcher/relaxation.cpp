@@ -8,15 +8,43 @@ namespace tevKNL::matcher {
 namespace {
 
 constexpr int kMaxRefinement = 10;
-using RotationVotes = std::array<int, 2 * kMaxRefinement + 1>;
+constexpr int kRotationSteps = 2 * kMaxRefinement + 1;
+using RotationVotes = std::array<int, kRotationSteps>;
 
-/// Each rotation from `firstRotation` on gains by how close it brings `offsetB` to `offsetA`.
-void voteForRotations(Point offsetA, Point offsetB, int firstRotation, RotationVotes& votes) {
+/// The rotations that a hypothesis may be turned to, from the first on, as Q16 cosines and sines.
+struct RotationRange {
+    std::array<int32_t, kRotationSteps> cosine;
+    std::array<int32_t, kRotationSteps> sine;
+};
+
+RotationRange rotationsFrom(int firstRotation) {
+    RotationRange range{};
+    for (int step = 0; step < kRotationSteps; ++step) {
+        const int rotation = wrapDirection(firstRotation + step);
+        range.cosine[step] = imgStd::cosTableQ16[rotation];
+        range.sine[step] = imgStd::sinTableQ16[rotation];
+    }
+    return range;
+}
+
+/// Each rotation of `range` gains by how close it brings `offsetB` to `offsetA`. Both offsets lead to a
+/// neighbour, so their parts are below 256 and the products of `rotate` fit 32 bits.
+void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, RotationVotes& votes) {
+    std::array<int32_t, kRotationSteps> missX{};
+    std::array<int32_t, kRotationSteps> missY{};
+    for (int step = 0; step < kRotationSteps; ++step) {
+        const int32_t cosine = range.cosine[step];
+        const int32_t sine = range.sine[step];
+        missX[step] = offsetA.x - ((offsetB.x * cosine + offsetB.y * sine) >> 16);
+        missY[step] = offsetA.y - ((offsetB.y * cosine - offsetB.x * sine) >> 16);
+    }
+
     constexpr int kReach = 24;
-    for (size_t step = 0; step < votes.size(); ++step) {
-        const Point miss = offsetA - rotate(offsetB, wrapDirection(firstRotation + static_cast<int>(step)));
-        if (!fitsBox(miss, kReach)) continue;
-        votes[step] += imgStd::hypotTable[kReach - std::abs(miss.y)][kReach - std::abs(miss.x)];
+    for (int step = 0; step < kRotationSteps; ++step) {
+        const int distanceX = std::abs(missX[step]);
+        const int distanceY = std::abs(missY[step]);
+        if (distanceX < kReach && distanceY < kReach)
+            votes[step] += imgStd::hypotTable[kReach - distanceY][kReach - distanceX];
     }
 }
 
@@ -70,11 +98,11 @@ void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypothe
     for (const WeightedPair& pair : hypotheses.shortlist) {
         MatchHyp& hypothesis = hypotheses[pair];
         const int firstRotation = directionDifference(hypothesis.rotation, kMaxRefinement);
+        const RotationRange range = rotationsFrom(firstRotation);
         RotationVotes votes{};
         for (const NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
             if (hypotheses[neighbour].score <= 0) continue;
-            voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), firstRotation,
-                             votes);
+            voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), range, votes);
         }
         // Without any vote the plateau is the whole range, and its centre the rotation as it was.
         hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + plateauCentre(votes)));
