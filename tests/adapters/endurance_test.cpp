@@ -1,7 +1,9 @@
 // The adapter when memory fails, when it runs for long, and when many pipelines run at once.
 
+#include <algorithm>
 #include <barrier>
 #include <functional>
+#include <limits>
 
 #include "tests/adapters/adapter_fixture.h"
 #include "tests/support/allocations.h"
@@ -11,24 +13,32 @@ namespace {
 
 using support::AllocationWatch;
 
-/// One pipeline's life, from attach to detach, with its samples made beforehand.
+/// One pipeline's life, from attach to detach, with its samples made beforehand. It watches the allocations
+/// of each call on its own.
 class Lifetime {
 public:
+    static constexpr size_t kNoFailure = std::numeric_limits<size_t>::max();
+
     Lifetime(const WINBIO_ENGINE_INTERFACE& engine, int width, int height) : m_unit{engine, width, height} {
         for (const host::Print& print : host::syntheticPrints(2, 4, width, height)) {
             m_samples.push_back(host::captureSample(print));
         }
     }
 
-    /// Each call must give its right result, unless an allocation failed in it: then it may give an error
-    /// for that, and must give its right result when it is made again.
-    void run(const AllocationWatch& watch) {
-        const auto expect = [&watch](const char* step, HRESULT right, auto call,
-                                     HRESULT whenShort = E_OUTOFMEMORY) {
-            const bool failedBefore = watch.hasFailed();
-            HRESULT result = call();
-            if (watch.hasFailed() && !failedBefore && (result == E_OUTOFMEMORY || result == whenShort)) {
-                result = call();
+    /// Lives once with allocation `failAt` of each call failing. Each call must give its right result, unless
+    /// that failure hit it: then it may give an error for that, and must give its right result when it is
+    /// made again. False when no call made that many allocations.
+    bool run(size_t failAt) {
+        m_liveBytes = 0;
+        m_peakBytes = 0;
+        bool hit = false;
+        const auto expect = [&](const char* step, HRESULT right, auto call,
+                                HRESULT whenShort = E_OUTOFMEMORY) {
+            bool failed = false;
+            HRESULT result = watched(call, failAt, failed);
+            if (failed) {
+                hit = true;
+                if (result == E_OUTOFMEMORY || result == whenShort) result = watched(call);
             }
             EXPECT_EQ(result, right) << step;
         };
@@ -44,8 +54,9 @@ public:
                     [&] { return m_unit.updateEnrollment().result; }, WINBIO_E_BAD_CAPTURE);
             }
         };
+        const auto detach = [&] { watched([&] { return m_unit.detach(); }); };
         const auto reattach = [&] {
-            m_unit.detach();
+            detach();
             expect(
                 "attach", S_OK, [&] { return m_unit.attach(); }, E_HANDLE);
         };
@@ -71,13 +82,38 @@ public:
             return answer.result == S_OK && !answer.found ? E_FAIL : answer.result;
         });
 
-        m_unit.detach();
-        m_unit.storage = {};
+        detach();
+        watched([&] {
+            m_unit.storage = {};
+            return S_OK;
+        });
+        return hit;
     }
+
+    /// What the calls of the last run left allocated between them, and the most that was at any moment.
+    [[nodiscard]] int64_t liveBytes() const { return m_liveBytes; }
+    [[nodiscard]] int64_t peakBytes() const { return m_peakBytes; }
 
 private:
     static constexpr size_t kOwnersFourth = 3;
     static constexpr size_t kStrangersFirst = 4;
+
+    /// Makes one call with its allocation `failAt` failing, and adds up what it allocated.
+    template <typename Call>
+    HRESULT watched(Call call, size_t failAt, bool& failed) {
+        const AllocationWatch watch{failAt};
+        const HRESULT result = call();
+        failed = watch.hasFailed();
+        m_peakBytes = std::max(m_peakBytes, m_liveBytes + watch.peakBytes());
+        m_liveBytes += watch.liveBytes();
+        return result;
+    }
+
+    template <typename Call>
+    HRESULT watched(Call call) {
+        bool failed = false;
+        return watched(call, kNoFailure, failed);
+    }
 
     HRESULT exportAndFree() {
         WINBIO_BIR* bir = nullptr;
@@ -90,6 +126,8 @@ private:
 
     host::BiometricUnit m_unit;
     std::vector<Bytes> m_samples;
+    int64_t m_liveBytes = 0;
+    int64_t m_peakBytes = 0;
 };
 
 /// For tests that watch the library's allocations.
@@ -102,13 +140,14 @@ protected:
         if (watch.allocations() == 0) GTEST_SKIP() << "a Windows DLL's allocations cannot be watched";
     }
 
+    /// Fails the first allocation of every call, then the second, and so on.
     void failEachAllocationOfALifetime(int width, int height) {
         Lifetime lifetime{library.slots(), width, height};
         for (size_t failAt = 0; !HasFailure(); ++failAt) {
-            const AllocationWatch watch{failAt};
-            lifetime.run(watch);
-            EXPECT_EQ(watch.liveBytes(), 0) << "leaked when allocation " << failAt << " failed";
-            if (!watch.hasFailed()) break;
+            const bool hit = lifetime.run(failAt);
+            EXPECT_EQ(lifetime.liveBytes(), 0)
+                << "leaked when allocation " << failAt << " of each call failed";
+            if (!hit) break;
         }
     }
 
@@ -132,10 +171,9 @@ TEST_F(WatchedMemory, AnAttachShortOfMemoryHasAskedTheSensorFirst) {
 
 TEST_F(WatchedMemory, APipelinePeaksBelowFourMegabytes) {
     Lifetime lifetime{library.slots(), 388, 374};
-    const AllocationWatch watch;
-    lifetime.run(watch);
-    EXPECT_LT(watch.peakBytes(), 4'000'000);
-    RecordProperty("peakBytes", static_cast<int>(watch.peakBytes()));
+    lifetime.run(Lifetime::kNoFailure);
+    EXPECT_LT(lifetime.peakBytes(), 4'000'000);
+    RecordProperty("peakBytes", static_cast<int>(lifetime.peakBytes()));
 }
 
 using LongUse = AdapterTest<200, 200>;
