@@ -30,21 +30,19 @@ RotationRange rotationsFrom(int firstRotation) {
 /// Each rotation of `range` gains by how close it brings `offsetB` to `offsetA`. Both offsets lead to a
 /// neighbour, so their parts are below 256 and the products of `rotate` fit 32 bits.
 void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, RotationVotes& votes) {
-    std::array<int32_t, kRotationSteps> missX{};
-    std::array<int32_t, kRotationSteps> missY{};
+    // What is left of the reach in x and in y once B's offset is turned; a miss leaves nothing or less.
+    constexpr int kReach = 24;
+    std::array<int32_t, kRotationSteps> spareX{};
+    std::array<int32_t, kRotationSteps> spareY{};
     for (int step = 0; step < kRotationSteps; ++step) {
         const int32_t cosine = range.cosine[step];
         const int32_t sine = range.sine[step];
-        missX[step] = offsetA.x - ((offsetB.x * cosine + offsetB.y * sine) >> 16);
-        missY[step] = offsetA.y - ((offsetB.y * cosine - offsetB.x * sine) >> 16);
+        spareX[step] = kReach - std::abs(offsetA.x - ((offsetB.x * cosine + offsetB.y * sine) >> 16));
+        spareY[step] = kReach - std::abs(offsetA.y - ((offsetB.y * cosine - offsetB.x * sine) >> 16));
     }
-
-    constexpr int kReach = 24;
     for (int step = 0; step < kRotationSteps; ++step) {
-        const int distanceX = std::abs(missX[step]);
-        const int distanceY = std::abs(missY[step]);
-        if (distanceX < kReach && distanceY < kReach)
-            votes[step] += imgStd::hypotTable[kReach - distanceY][kReach - distanceX];
+        if (spareX[step] > 0 && spareY[step] > 0)
+            votes[step] += imgStd::hypotTable[spareY[step]][spareX[step]];
     }
 }
 
