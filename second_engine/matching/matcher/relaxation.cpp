@@ -87,9 +87,13 @@ int relaxedSimilarity(const MatchSide& a, const MatchSide& b, const Hypotheses& 
 }  // namespace
 
 int plateauCentre(std::span<const int> votes) {
-    const auto first = std::ranges::max_element(votes);
-    const auto end = std::find_if(first, votes.end(), [&](int vote) { return vote < *first; });
-    return static_cast<int>((first - votes.begin()) + (end - first) / 2);
+    size_t first = 0;
+    for (size_t place = 1; place < votes.size(); ++place) {
+        if (votes[place] > votes[first]) first = place;
+    }
+    size_t end = first + 1;
+    while (end < votes.size() && votes[end] == votes[first]) ++end;
+    return static_cast<int>(first + (end - first) / 2);
 }
 
 void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
