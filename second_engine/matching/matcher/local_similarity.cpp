@@ -26,7 +26,7 @@ void markArc(std::span<Places> table, int centre, Places place) {
 
 int ridgeWeight(int ridgesA, int ridgesB) {
     if (ridgesA == kNoRidgeCount || ridgesB == kNoRidgeCount) return 16;
-    constexpr std::array kByDifference = {20, 16, 8, 4, 0};
+    static constexpr std::array kByDifference = {20, 16, 8, 4, 0};
     return kByDifference[std::min(std::abs(ridgesA - ridgesB), 4)];
 }
 

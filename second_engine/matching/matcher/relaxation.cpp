@@ -48,7 +48,7 @@ void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, 
 
 int ridgeWeight(int ridgesA, int ridgesB) {
     if (ridgesA == kNoRidgeCount || ridgesB == kNoRidgeCount) return 96;
-    constexpr std::array kByDifference = {128, 96, 48, 0};
+    static constexpr std::array kByDifference = {128, 96, 48, 0};
     return kByDifference[std::min(std::abs(ridgesA - ridgesB), 3)];
 }
 
