@@ -30,6 +30,7 @@ public:
     virtual ~CPrintLogToFile();
 
     void SetPath(std::string_view path) { m_path = path; }
+    /// Back to Trace, the level that the logger starts with.
     void SetLevel() { m_level = LogLevel::Trace; }
     void Open() {}
     void Close();

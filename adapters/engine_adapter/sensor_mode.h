@@ -22,9 +22,10 @@ struct alignas(4) SensorMode {
 constexpr SensorMode kSmallSensorMode{.g_nRequiredSamples = 8, .g_nTplRecordSize = 5120};
 constexpr SensorMode kLargeSensorMode{.g_nRequiredSamples = 3, .g_nTplRecordSize = 512};
 
+/// Both settings as they are now, read together.
 SensorMode currentSensorMode();
 
-/// The process starts in the small-sensor mode. The first sensor of more than 192 x 192 pixels switches it
+/// The process starts in the small-sensor mode. The first sensor of more pixels than 192 x 192 switches it
 /// to the large-sensor mode, for good.
 void noteSensorSize(uint32_t width, uint32_t height);
 

@@ -22,6 +22,7 @@ HRESULT EngineAdapterDetach(WINBIO_PIPELINE* pipeline);
 /// Forgets the current feature set, the open enrolment and the last match.
 HRESULT EngineAdapterClearContext(WINBIO_PIPELINE* pipeline);
 
+/// Samples in the ANSI INCITS 381 format; templates in the adapter's own vendor format.
 HRESULT EngineAdapterQueryPreferredFormat(WINBIO_PIPELINE* pipeline, WINBIO_REGISTERED_FORMAT* standardFormat,
                                           GUID* vendorFormat);
 
@@ -74,6 +75,7 @@ HRESULT EngineAdapterCommitEnrollment(WINBIO_PIPELINE* pipeline, WINBIO_IDENTITY
                                       WINBIO_BIOMETRIC_SUBTYPE subFactor, UCHAR* payloadBlob,
                                       SIZE_T payloadBlobSize);
 
+/// Throws the open enrolment away, whichever mode it was begun under.
 HRESULT EngineAdapterDiscardEnrollment(WINBIO_PIPELINE* pipeline);
 
 // engine_data.cpp

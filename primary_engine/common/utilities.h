@@ -13,6 +13,7 @@ bool setEngineFlag();
 /// 0 until setEngineFlag has been called.
 uint32_t engineFlag();
 
+/// Always 4098.
 constexpr int engineConstant() { return 4098; }
 
 /// Moves the centred window of a `width` x `height` image to the front of its buffer and zeroes the rest.

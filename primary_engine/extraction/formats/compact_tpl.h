@@ -14,7 +14,8 @@
 ///     u8   with flag 2: number of singular points, then a point for each
 ///          with flag 4: the orientation-map block
 ///
-/// A point is a u32: from the top, 11 bits each of x and y from the origin, 2 of type and 8 of direction.
+/// A point is a u32: from the top, 11 bits each of x and y from the origin, 2 of type and 8 of direction
+/// (0..239, as in an FtrSet).
 namespace primary {
 
 constexpr size_t kCompactHeaderSize = 7;
