@@ -44,8 +44,6 @@ constexpr int ortDiff(int a, int b) {
 
 constexpr int oppositeDir(int dir) { return dir < kHalfTurn ? dir + kHalfTurn : dir - kHalfTurn; }
 
-constexpr int dirToOrientation(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
-
 /// `dir` turned by `turn`; all three are 0..239.
 constexpr int turned(int dir, int turn) {
     return dir + turn < kFullTurn ? dir + turn : dir + turn - kFullTurn;
@@ -66,6 +64,7 @@ constexpr int wrapDir(int dir) {
     return dir < kFullTurn ? dir : dir - kFullTurn;
 }
 
+/// The orientation 0..119 of a direction 0..239.
 constexpr int ortOfDir(int dir) { return dir < kHalfTurn ? dir : dir - kHalfTurn; }
 
 constexpr int kAtanTableSide = 50;

@@ -105,7 +105,7 @@ int estimateRotation(const RotationVotes& votes, const AcceptedRotations& accept
         minutiae.minuDir[i] = turned(minutiae.minuDir[i], rotation);
     }
     for (PairRecord& pair : gallery.pairs) {
-        pair.orientation = static_cast<uint8_t>(dirToOrientation(turned(pair.orientation, rotation)));
+        pair.orientation = static_cast<uint8_t>(ortOfDir(turned(pair.orientation, rotation)));
     }
     return rotation;
 }

@@ -103,7 +103,7 @@ int centreOf(std::span<const int32_t> coordinates) {
 
 void pairGeometry(PairRecord& pair, const FtrMinutiae& minutiae) {
     const int line = lineDir(positionOf(minutiae, pair.i), positionOf(minutiae, pair.j));
-    pair.orientation = static_cast<uint8_t>(dirToOrientation(line));
+    pair.orientation = static_cast<uint8_t>(ortOfDir(line));
     pair.angleI = static_cast<uint8_t>(turnBetween(minutiae.minuDir[pair.i], line));
     pair.angleJ = static_cast<uint8_t>(turnBetween(minutiae.minuDir[pair.j], oppositeDir(line)));
 }
