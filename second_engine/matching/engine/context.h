@@ -9,6 +9,7 @@
 
 namespace tevKNL {
 
+/// Each overwrites `args` with the defaults of tev_args.h.
 void defaultExtractArgs(TevExtractArgs* args);
 void defaultMatchArgs(TevMatchArgs* args);
 
@@ -33,6 +34,7 @@ public:
     /// spans the image becomes 32 less than its side, and the minutia limits come down to the extractor's.
     int32_t SetMatchArgs(const TevMatchArgs* args);
 
+    /// Stores the defaults of tev_args.h, and builds nothing.
     int32_t SetDefaults();
 
     /// Builds a new extractor and a new matcher.
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<CImgCrop> m_pCrop;
 };
 
+/// Takes null too.
 void deleteTevContext(TevContext* context);
 
 }  // namespace tevKNL

@@ -44,7 +44,7 @@ int32_t TevMatchAnsi(const uint8_t* first, const uint8_t* second, float* score);
 int32_t TevMatchCompact(const uint8_t* first, const uint8_t* second, float* score);
 
 /// Native templates, with translations up to 600 pixels: both ways up to 0.65. These two return 0 in place of
-/// kTevNoSession.
+/// kTevNoSession. `percent` is the score times 100, truncated: 0..100.
 int32_t TevMatchLarge(const uint8_t* first, const uint8_t* second, float* score);
 int32_t TevMatchPercent(const uint8_t* first, const uint8_t* second, int32_t unused, int32_t* percent);
 

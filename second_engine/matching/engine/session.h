@@ -18,6 +18,7 @@ bool applyPreset256x360(CTevEngine* engine, TevArgs* out);
 /// the translation is out of range.
 bool applyPresetSized(CTevEngine* engine, TevArgs* out, uint32_t width, uint32_t height);
 
+/// Takes null too.
 void deleteTevEngine(CTevEngine* engine);
 
 struct TevSession {
@@ -47,12 +48,16 @@ public:
 
     /// The calling thread's; null also while there is no index.
     [[nodiscard]] TevSession* session() const;
+
+    /// Sets the calling thread's, once there is an index; false when the system refuses. The one that it
+    /// had is not released.
     bool setSession(TevSession* session);
 
 private:
     std::atomic<uint32_t> m_index = platform::kNoTlsIndex;
 };
 
+/// The process's one slot, made on first use.
 TevTlsSlot& theTevTlsSlot();
 
 // These three give the calling thread's session, or null when the system has no slot for it.
