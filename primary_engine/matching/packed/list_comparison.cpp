@@ -15,7 +15,7 @@ int countWithCounterpart(const MinuList& first, const MinuList& second, int squa
     for (const TaggedMinu& minutia : first) {
         uint64_t found = 0;
         for (int i = 0; i < second.size(); ++i) {
-            if (squaredGap(minutia, second[i]) < squaredTol && turnBetween(minutia, second[i]) < dirTol) {
+            if (squaredGap(minutia, second[i]) < squaredTol && angleBetween(minutia, second[i]) < dirTol) {
                 found |= uint64_t{1} << i;
             }
         }
@@ -80,7 +80,7 @@ inline int SimilarityTarget::pointsFor(const TaggedMinu& minutia) const {
         const TaggedMinu& other = m_list[std::countr_zero(nearby)];
         const int dx = std::abs(other.x - minutia.x);
         const int dy = std::abs(other.y - minutia.y);
-        const int turn = turnBetween(other, minutia);
+        const int turn = angleBetween(other, minutia);
         if (dx <= kPlaceReach && dy <= kPlaceReach && turn <= kDirReach)
             misfit = std::min(misfit, dx + dy + turn);
     }

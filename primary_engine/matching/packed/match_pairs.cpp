@@ -24,7 +24,7 @@ bool Overlay::pairsClassWith4Or5(int code) const {
 
 bool hasSimilarMinu(const TaggedMinu& minutia, const MinuList& list, int radius, int dirTol, int skip) {
     for (int i = 0; i < list.size(); ++i) {
-        if (i != skip && closerThan(minutia, list[i], radius) && turnBetween(minutia, list[i]) < dirTol)
+        if (i != skip && closerThan(minutia, list[i], radius) && angleBetween(minutia, list[i]) < dirTol)
             return true;
     }
     return false;

@@ -24,7 +24,8 @@ constexpr bool closerThan(const Feature auto& a, const Feature auto& b, int dist
     return squaredGap(a, b) < distance * distance;
 }
 
-constexpr int turnBetween(const Feature auto& a, const Feature auto& b) { return dirDiff(a.dir, b.dir); }
+/// The angle between their directions, 0..120, whichever way it is turned.
+constexpr int angleBetween(const Feature auto& a, const Feature auto& b) { return dirDiff(a.dir, b.dir); }
 
 /// The direction of `to` as seen from `from`.
 int bearing(const Feature auto& from, const Feature auto& to) {

@@ -45,7 +45,7 @@ int singleCoreAdjust(int score, const TaggedSgPoint& ours, const TaggedSgPoint& 
                      const Overlay& overlay, int descriptors) {
     const bool reliable = pointsReliable(overlay);
     const int distance = gap(ours, theirs);
-    const int turn = turnBetween(ours, theirs);
+    const int turn = angleBetween(ours, theirs);
     score = coreMisfitPenalty(score, distance, turn, reliable, descriptors);
 
     // A finger that would have to lie upside down.
@@ -95,7 +95,7 @@ int costNearCore(const TaggedMinu& minutia, const MinuList& others, const Tagged
     for (const TaggedMinu& other : others) {
         if (!inRingOf(otherCore, other) || !closerThan(minutia, other, 18)) continue;
         alone = false;
-        const int turn = turnBetween(minutia, other);
+        const int turn = angleBetween(minutia, other);
         if (turn >= 25) cost += turn >= 40 ? 5 : 2;
     }
     return alone && minutia.quality >= 40 ? 7 : cost;
@@ -151,7 +151,7 @@ int coreRegionPenalty(int score, const Overlay& overlay) {
     if (!overlay.hasHulls()) return score;
     for (const TaggedSgPoint& ours : coresOf(overlay.first.set.singular)) {
         for (const TaggedSgPoint& theirs : coresOf(overlay.second.set.singular)) {
-            if (turnBetween(ours, theirs) < 11 && closerThan(ours, theirs, 13)) {
+            if (angleBetween(ours, theirs) < 11 && closerThan(ours, theirs, 13)) {
                 return std::max(score - costOfCoreRegion(overlay, ours, theirs), 0);
             }
         }

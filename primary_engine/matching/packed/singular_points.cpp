@@ -27,7 +27,7 @@ bool sgAgreement(const TaggedSgList& first, const TaggedSgList& second, int dist
     const SgPoints theirs = coresOf(second);
     if (ours.empty() || ours.size() != theirs.size()) return false;
     if (ours.size() == 1)
-        return gap(ours[0], theirs[0]) < distTol && turnBetween(ours[0], theirs[0]) < dirTol;
+        return gap(ours[0], theirs[0]) < distTol && angleBetween(ours[0], theirs[0]) < dirTol;
 
     // The orientations are not compared round the circle: 2 and 118 disagree.
     const Axis our{ours};
@@ -38,7 +38,7 @@ bool sgAgreement(const TaggedSgList& first, const TaggedSgList& second, int dist
 bool coresNear(const TaggedSgList& first, const TaggedSgList& second) {
     for (const TaggedSgPoint& ours : coresOf(first)) {
         for (const TaggedSgPoint& theirs : coresOf(second)) {
-            if (closerThan(ours, theirs, 16) && turnBetween(ours, theirs) < 7) return true;
+            if (closerThan(ours, theirs, 16) && angleBetween(ours, theirs) < 7) return true;
         }
     }
     return false;

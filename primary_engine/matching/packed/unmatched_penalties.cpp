@@ -199,7 +199,7 @@ int unmatchedNearPenalty(int score, const Overlay& overlay, const Evidence& e) {
         for (const TaggedMinu& theirs : overlay.second.unmatched) {
             if (theirs.quality < secondSerious || !closerThan(ours, theirs, 18)) continue;
             alone = false;
-            score -= costOfClash(turnBetween(ours, theirs));
+            score -= costOfClash(angleBetween(ours, theirs));
         }
         missing += alone;
     }
