@@ -32,7 +32,7 @@ bool formHypotheses(const MatchSide& a, const MatchSide& b, Hypotheses& hypothes
             if (!admits(pair, rotation)) continue;
 
             const size_t firstNbrPair = hypotheses.nbrPairs.size();
-            const auto similarity = localSimilarity(localA, b.locals[indexB], rotation, hypotheses.nbrPairs);
+            const auto similarity = localSimilarity(localA, b.locals[indexB], hypotheses.nbrPairs);
             if (!similarity) continue;
             MatchHyp& hypothesis = hypotheses[pair];
             hypothesis.firstNbrPair = static_cast<int32_t>(firstNbrPair);

@@ -33,18 +33,16 @@ int ridgeWeight(int ridgesA, int ridgesB) {
 /// Pairs of places in the two lists of neighbours, weighed by their agreement.
 using Agreements = BoundedList<WeightedPair, kMaxNeighbours * kMaxNeighbours>;
 
-Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b, int rotation) {
+Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b) {
     Agreements agreements;
     for (int placeB = 0; placeB < b.neighbours.size(); ++placeB) {
         const LocalNbr& ofB = b.neighbours[placeB];
-        const int direction = wrapDirection(ofB.direction + rotation);
-        const int bearing = wrapDirection(ofB.bearing + rotation);
-        for (unsigned places = a.resembling(direction, bearing, ofB.distance); places; places &= places - 1) {
+        for (unsigned places = a.resembling(ofB); places; places &= places - 1) {
             const int placeA = std::countr_zero(places);
             const LocalNbr& ofA = a.local().neighbours[placeA];
             const int fit = falloff(kDistanceTolerance, std::abs(ofA.distance - ofB.distance)) *
-                            falloff(kAngleTolerance, directionDistance(ofA.direction, direction)) *
-                            falloff(kAngleTolerance, directionDistance(ofA.bearing, bearing));
+                            falloff(kAngleTolerance, directionDistance(ofA.direction, ofB.direction)) *
+                            falloff(kAngleTolerance, directionDistance(ofA.bearing, ofB.bearing));
             agreements.append(
                 makePair(placeB, placeA, fit * ridgeWeight(ofA.ridgeCount, ofB.ridgeCount) >> 13));
         }
@@ -64,9 +62,9 @@ IndexedLocal::IndexedLocal(const MinuLocal& local) : m_local{local} {
     }
 }
 
-std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b, int rotation,
+std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b,
                                    std::vector<NbrPair>& nbrPairs) {
-    Agreements agreements = agreementsOf(a, b, rotation);
+    Agreements agreements = agreementsOf(a, b);
     if (agreements.size() < 2) return std::nullopt;
     const PairList places = greedyPairs(agreements);
     if (places.size() < 2) return std::nullopt;

@@ -24,9 +24,9 @@ public:
 
     [[nodiscard]] const MinuLocal& local() const { return m_local; }
 
-    /// The neighbours that are within the tolerances of all three values.
-    [[nodiscard]] Places resembling(int direction, int bearing, int distance) const {
-        return m_byDirection[direction] & m_byBearing[bearing] & m_byDistance[distance];
+    /// Its neighbours that are within the tolerances of all three values of `other`.
+    [[nodiscard]] Places resembling(const LocalNbr& other) const {
+        return m_byDirection[other.direction] & m_byBearing[other.bearing] & m_byDistance[other.distance];
     }
 
 private:
@@ -36,9 +36,9 @@ private:
     std::array<Places, kMaxNeighbourRadius> m_byDistance{};
 };
 
-/// How alike two local structures are once B's is turned by `rotation`: about 256 for equal ones. Appends
-/// the neighbours that correspond to `nbrPairs`. Gives and appends nothing unless at least two do.
-std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b, int rotation,
-                                   std::vector<NbrPair>& nbrPairs);
+/// How alike two local structures are once B's minutia is turned to the direction of A's: about 256 for
+/// equal ones. Appends the neighbours that correspond to `nbrPairs`. Gives and appends nothing unless at
+/// least two do.
+std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b, std::vector<NbrPair>& nbrPairs);
 
 }  // namespace tevKNL::matcher

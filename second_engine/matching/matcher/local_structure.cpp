@@ -10,16 +10,19 @@ using Candidates = BoundedList<LocalNbr, kMaxMinutiae>;
 using Neighbours = BoundedList<LocalNbr, kMaxNeighbours>;
 
 Candidates candidatesAround(const MatchSide& side, int centre, int radius) {
+    const int ownDirection = side.minutia(centre).direction;
     Candidates candidates;
     for (int index = 0; index < side.count(); ++index) {
         const Point offset = side.offset(centre, index);
         if (index == centre || !isShorterThan(offset, radius)) continue;
-        candidates.append({.index = static_cast<uint8_t>(index),
-                           .direction = side.minutia(index).direction,
-                           .quality = side.minutia(index).quality,
-                           .ridgeCount = side.ridgeCounts(centre, index),
-                           .distance = static_cast<uint8_t>(lengthOf(offset)),
-                           .bearing = static_cast<uint8_t>(bearingOf(offset))});
+        candidates.append(
+            {.index = static_cast<uint8_t>(index),
+             .direction =
+                 static_cast<uint8_t>(directionDifference(side.minutia(index).direction, ownDirection)),
+             .quality = side.minutia(index).quality,
+             .ridgeCount = side.ridgeCounts(centre, index),
+             .distance = static_cast<uint8_t>(lengthOf(offset)),
+             .bearing = static_cast<uint8_t>(directionDifference(bearingOf(offset), ownDirection))});
     }
     return candidates;
 }
@@ -38,11 +41,11 @@ void fillWithNearest(Neighbours& chosen, const Candidates& candidates) {
 }
 
 /// The two nearest candidates in each of eight sectors, counted from the minutia's own direction.
-Neighbours nearestOfEachSector(const Candidates& candidates, int direction) {
+Neighbours nearestOfEachSector(const Candidates& candidates) {
     constexpr int kSectors = 8;
     std::array<BestOf<LocalNbr, kMaxNeighbours / kSectors>, kSectors> sectors;
     for (const LocalNbr& candidate : candidates) {
-        const int sector = directionDifference(candidate.bearing, direction) / (kFullTurn / kSectors);
+        const int sector = candidate.bearing / (kFullTurn / kSectors);
         sectors[sector].offer(candidate, -candidate.distance);
     }
 
@@ -84,7 +87,7 @@ void buildStructures(MatchSide& side, int radius, Choice choice) {
         MinuLocal& local = side.locals[index];
         const Candidates candidates = candidatesAround(side, index, radius);
         if (choice == Choice::kSpread && candidates.size() > kMaxNeighbours) {
-            local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
+            local.neighbours = nearestOfEachSector(candidates);
         }
         fillWithNearest(local.neighbours, candidates);
 

@@ -21,7 +21,8 @@ constexpr uint8_t kNoRidgeCount = FtrNbrs::kNoRidgeCount;
 /// for less support when one takes part.
 constexpr uint8_t kPartialDataType = 1;
 
-/// One neighbour, as a minutia sees it.
+/// One neighbour, as a minutia sees it: its direction and its bearing are counted from the minutia's own
+/// direction, so that they stay the same when the finger is turned.
 struct LocalNbr {
     uint8_t index;
     uint8_t direction;
