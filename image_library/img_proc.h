@@ -32,6 +32,8 @@ public:
     /// Sets the size, each side 0..8192, and makes the whole image the region.
     void SetSize(int rows, int cols);
     void Init(int rows, int cols) { SetSize(rows, cols); }
+
+    /// SetSize and then SetROI, as one call that changes nothing when either throws.
     void InitWithROI(int rows, int cols, const RoiRect& roi);
 
     /// Sets the size alone; the caller sees to a region that fits. Throws `kInvalidParameter` above 8192.
