@@ -11,7 +11,8 @@ struct AlgContext;
 constexpr int32_t kNarrowSensorWidth = 192;
 
 /// Hands an image of a narrow sensor to the small-sensor library and returns that library's code; `tpl` must
-/// hold its template. Any other image goes to DevAlgExtractCompact. Gives -2 without a context.
+/// then hold 468 bytes (kQvxMiniMaxTplSize), and `dpi` is not read. Any other image goes to
+/// DevAlgExtractCompact. Gives -2 without a context.
 int32_t DevAlgExtract(int32_t width, int32_t height, uint8_t* image, int32_t dpi, uint8_t* tpl,
                       int32_t* length, const AlgContext* context);
 
