@@ -94,9 +94,12 @@ DWORD TlsAlloc() {
 
 BOOL TlsFree(DWORD index) { return pthread_key_delete(index) == 0; }
 
-void* TlsGetValue(DWORD index) { return pthread_getspecific(index); }
+// Like the system's, these refuse an index that TlsAlloc never gave, which POSIX would leave undefined.
+void* TlsGetValue(DWORD index) { return index == TLS_OUT_OF_INDEXES ? nullptr : pthread_getspecific(index); }
 
-BOOL TlsSetValue(DWORD index, void* value) { return pthread_setspecific(index, value) == 0; }
+BOOL TlsSetValue(DWORD index, void* value) {
+    return index != TLS_OUT_OF_INDEXES && pthread_setspecific(index, value) == 0;
+}
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds{milliseconds}); }
 

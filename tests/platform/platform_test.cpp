@@ -51,6 +51,10 @@ TEST(ThreadSlots, KeepOnePointerForEachThreadAndIndex) {
     EXPECT_EQ(tlsGetValue(otherIndex), nullptr);
     tlsFree(index);
     tlsFree(otherIndex);
+
+    // As on Windows, the index that stands for none holds nothing.
+    EXPECT_FALSE(tlsSetValue(kNoTlsIndex, &mine));
+    EXPECT_EQ(tlsGetValue(kNoTlsIndex), nullptr);
 }
 
 /// Leaves every request pending, for the test to answer.
