@@ -6,23 +6,21 @@
 namespace tevKNL::matcher {
 namespace {
 
+/// Neighbours that may be kept, with their directions and bearings as they lie in the record.
 using Candidates = BoundedList<LocalNbr, kMaxMinutiae>;
 using Neighbours = BoundedList<LocalNbr, kMaxNeighbours>;
 
 Candidates candidatesAround(const MatchSide& side, int centre, int radius) {
-    const int ownDirection = side.minutia(centre).direction;
     Candidates candidates;
     for (int index = 0; index < side.count(); ++index) {
         const Point offset = side.offset(centre, index);
         if (index == centre || !isShorterThan(offset, radius)) continue;
-        candidates.append(
-            {.index = static_cast<uint8_t>(index),
-             .direction =
-                 static_cast<uint8_t>(directionDifference(side.minutia(index).direction, ownDirection)),
-             .quality = side.minutia(index).quality,
-             .ridgeCount = side.ridgeCounts(centre, index),
-             .distance = static_cast<uint8_t>(lengthOf(offset)),
-             .bearing = static_cast<uint8_t>(directionDifference(bearingOf(offset), ownDirection))});
+        candidates.append({.index = static_cast<uint8_t>(index),
+                           .direction = side.minutia(index).direction,
+                           .quality = side.minutia(index).quality,
+                           .ridgeCount = side.ridgeCounts(centre, index),
+                           .distance = static_cast<uint8_t>(lengthOf(offset)),
+                           .bearing = static_cast<uint8_t>(bearingOf(offset))});
     }
     return candidates;
 }
@@ -41,11 +39,11 @@ void fillWithNearest(Neighbours& chosen, const Candidates& candidates) {
 }
 
 /// The two nearest candidates in each of eight sectors, counted from the minutia's own direction.
-Neighbours nearestOfEachSector(const Candidates& candidates) {
+Neighbours nearestOfEachSector(const Candidates& candidates, int direction) {
     constexpr int kSectors = 8;
     std::array<BestOf<LocalNbr, kMaxNeighbours / kSectors>, kSectors> sectors;
     for (const LocalNbr& candidate : candidates) {
-        const int sector = candidate.bearing / (kFullTurn / kSectors);
+        const int sector = directionDifference(candidate.bearing, direction) / (kFullTurn / kSectors);
         sectors[sector].offer(candidate, -candidate.distance);
     }
 
@@ -54,6 +52,14 @@ Neighbours nearestOfEachSector(const Candidates& candidates) {
         for (const LocalNbr& neighbour : sector.items()) chosen.append(neighbour);
     }
     return chosen;
+}
+
+/// Counts the directions and bearings of the kept neighbours from the minutia's own `direction`.
+void countFromOwnDirection(Neighbours& neighbours, int direction) {
+    for (LocalNbr& neighbour : neighbours) {
+        neighbour.direction = static_cast<uint8_t>(directionDifference(neighbour.direction, direction));
+        neighbour.bearing = static_cast<uint8_t>(directionDifference(neighbour.bearing, direction));
+    }
 }
 
 void weighQualities(MinuLocal& local, int totalQuality) {
@@ -87,9 +93,10 @@ void buildStructures(MatchSide& side, int radius, Choice choice) {
         MinuLocal& local = side.locals[index];
         const Candidates candidates = candidatesAround(side, index, radius);
         if (choice == Choice::kSpread && candidates.size() > kMaxNeighbours) {
-            local.neighbours = nearestOfEachSector(candidates);
+            local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
         }
         fillWithNearest(local.neighbours, candidates);
+        countFromOwnDirection(local.neighbours, side.minutia(index).direction);
 
         local.quality = side.minutia(index).quality;
         weighQualities(local, totalQuality);
