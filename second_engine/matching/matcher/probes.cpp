@@ -1,6 +1,7 @@
 #include "second_engine/matching/matcher/probes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tevKNL::matcher {
 namespace {
@@ -30,21 +31,30 @@ void layOutProbes(const MatchSide& b, std::span<const WeightedPair> candidates, 
 }  // namespace
 
 void probeConsensus(ProbePoint& probe, int quorum) {
+    // Each candidate follows every other that puts the probe close to where it does, itself included. Two
+    // candidates are as close the one way as the other, so each two are measured once.
+    const int count = probe.mapped.size();
+    std::array<int, kMaxAlignmentCandidates> support{};
+    std::array<int, kMaxAlignmentCandidates> followers{};
+    for (int leader = 0; leader < count; ++leader) {
+        for (int other = leader; other < count; ++other) {
+            const std::optional<int> weight = closeness(probe.mapped[leader], probe.mapped[other]);
+            if (!weight) continue;
+            support[leader] += *weight;
+            ++followers[leader];
+            if (other == leader) continue;
+            support[other] += *weight;
+            ++followers[other];
+        }
+    }
+
     int bestSupport = 0;
     int bestFollowers = 0;
-    for (const Point leader : probe.mapped) {
-        int support = 0;
-        int followers = 0;
-        for (const Point other : probe.mapped) {
-            if (const std::optional<int> weight = closeness(leader, other)) {
-                support += *weight;
-                ++followers;
-            }
-        }
-        if (support > bestSupport) {
-            bestSupport = support;
-            bestFollowers = followers;
-            probe.consensus = leader;
+    for (int leader = 0; leader < count; ++leader) {
+        if (support[leader] > bestSupport) {
+            bestSupport = support[leader];
+            bestFollowers = followers[leader];
+            probe.consensus = probe.mapped[leader];
         }
     }
     probe.weight = bestFollowers >= quorum ? bestSupport : 0;
