@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "common/byte_reader.h"
-#include "common/byte_writer.h"
 #include "host/synthetic_finger.h"
 #include "platform/small_sensor_imports.h"
 #include "primary_engine/common/result_codes.h"
@@ -15,6 +13,7 @@
 #include "primary_engine/extraction/quality.h"
 #include "primary_engine/matching/verify.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/image_input.h"
 
 namespace fuzz {
 namespace {
@@ -24,21 +23,6 @@ using common::ByteSpan;
 using namespace primary;
 
 enum Operation : uint8_t { kExtract, kExtractIso, kExtractAnsi, kQuality, kOperations };
-
-/// Large images are slow, so only this value of a side's first byte allows one.
-constexpr uint8_t kAnySide = 0xA5;
-
-int readSide(common::ByteReader& in) {
-    const int choices = in.u8() == kAnySide ? 2100 : 420;
-    return in.u16le() % choices;
-}
-
-Bytes repeated(ByteSpan pattern, size_t size) {
-    Bytes bytes(size);
-    for (size_t at = 0; at < size && !pattern.empty(); at += pattern.size())
-        std::copy_n(pattern.begin(), std::min(pattern.size(), size - at), bytes.data() + at);
-    return bytes;
-}
 
 /// Whatever the extractor writes, verification can read.
 void verifyItself(ByteSpan tpl, AlgContext* context) {
@@ -83,12 +67,6 @@ void rate(int width, int height, ByteSpan pixels) {
     require(plain >= 0 && plain <= 100, "the quality is 0..100");
 }
 
-Bytes inputOf(Operation operation, int width, int height, ByteSpan pixels) {
-    Bytes input(7 + pixels.size());
-    common::ByteWriter{input}.u8(uint8_t{operation}).u8(0).u16le(width).u8(0).u16le(height).bytes(pixels);
-    return input;
-}
-
 }  // namespace
 
 std::vector<Bytes> seeds() {
@@ -97,19 +75,16 @@ std::vector<Bytes> seeds() {
     for (const auto& [width, height] : {std::pair{16, 40}, {96, 96}, {160, 200}, {193, 240}, {256, 360}}) {
         const host::Print print = host::syntheticPrint(++finger, 1, width, height);
         for (const Operation operation : {kExtract, kExtractIso, kExtractAnsi, kQuality})
-            inputs.push_back(inputOf(operation, width, height, print.pixels));
+            inputs.push_back(imageInput(operation, width, height, print.pixels));
     }
     return inputs;
 }
 
-void run(ByteSpan input) {
-    common::ByteReader in{input};
-    const auto operation = static_cast<Operation>(in.u8() % kOperations);
-    const int width = readSide(in);
-    const int height = readSide(in);
-    const ByteSpan pixels = in.bytes(in.remaining());
-    if (operation == kQuality) return rate(width, height, pixels);
-    extract(operation, width, height, pixels);
+void run(ByteSpan bytes) {
+    const ImageInput input = readImageInput(bytes, 420);
+    const auto operation = static_cast<Operation>(input.operation % kOperations);
+    if (operation == kQuality) return rate(input.width, input.height, input.data);
+    extract(operation, input.width, input.height, input.data);
 }
 
 }  // namespace fuzz

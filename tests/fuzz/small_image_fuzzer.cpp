@@ -10,6 +10,7 @@
 #include "primary_engine/extraction/small_image/grey_quality.h"
 #include "primary_engine/extraction/small_image/tagged_operations.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/image_input.h"
 
 namespace fuzz {
 namespace {
@@ -21,14 +22,6 @@ using namespace primary;
 
 /// An input is one of these bytes, then the width and the height, or the offset and a spare, and the data.
 enum Operation : uint8_t { kExtract, kRate, kJoin, kOperations };
-
-/// `size` bytes: `pattern` over and over.
-Bytes repeated(ByteSpan pattern, size_t size) {
-    Bytes bytes(size);
-    for (size_t at = 0; at < size && !pattern.empty(); at += pattern.size())
-        std::copy_n(pattern.begin(), std::min(pattern.size(), size - at), bytes.data() + at);
-    return bytes;
-}
 
 void extract(int width, int height, ByteSpan pattern) {
     Bytes image = repeated(pattern, std::max(width * height, 1));

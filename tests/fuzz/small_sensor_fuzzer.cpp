@@ -6,11 +6,10 @@
 
 #include <algorithm>
 
-#include "common/byte_reader.h"
-#include "common/byte_writer.h"
 #include "host/synthetic_finger.h"
 #include "platform/small_sensor_imports.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/fuzz/image_input.h"
 
 namespace fuzz {
 namespace {
@@ -19,21 +18,6 @@ using common::Bytes;
 using common::ByteSpan;
 
 enum Operation : uint8_t { kExtract, kMatch, kOperations };
-
-/// Large images are slow, so only this value of a side's first byte allows one.
-constexpr uint8_t kAnySide = 0xA5;
-
-int readSide(common::ByteReader& in) {
-    const int choices = in.u8() == kAnySide ? 2100 : 260;
-    return in.u16le() % choices;
-}
-
-Bytes repeated(ByteSpan pattern, size_t size) {
-    Bytes bytes(size);
-    for (size_t at = 0; at < size && !pattern.empty(); at += pattern.size())
-        std::copy_n(pattern.begin(), std::min(pattern.size(), size - at), bytes.data() + at);
-    return bytes;
-}
 
 /// A handle that is destroyed at the end.
 struct Handle {
@@ -89,12 +73,6 @@ void compare(ByteSpan data) {
     match(handle.value, first, ownerTpl());
 }
 
-Bytes inputOf(Operation operation, int width, int height, ByteSpan data) {
-    Bytes input(7 + data.size());
-    common::ByteWriter{input}.u8(uint8_t{operation}).u8(0).u16le(width).u8(0).u16le(height).bytes(data);
-    return input;
-}
-
 }  // namespace
 
 std::vector<Bytes> seeds() {
@@ -102,7 +80,7 @@ std::vector<Bytes> seeds() {
     int finger = 0;
     for (const auto& [width, height] : {std::pair{16, 16}, {64, 80}, {112, 112}, {160, 160}, {192, 256}}) {
         const host::Print print = host::syntheticPrint(++finger, 2, width, height);
-        inputs.push_back(inputOf(kExtract, width, height, print.pixels));
+        inputs.push_back(imageInput(kExtract, width, height, print.pixels));
     }
     Bytes pair = ownerTpl();
     const host::Print other = host::syntheticPrint(1, 2, 160, 160);
@@ -111,18 +89,14 @@ std::vector<Bytes> seeds() {
     int32_t length = 0;
     QvxMiniExtract(handle.value, other.pixels.data(), 160, 160, tpl.data(), &length, 0);
     pair.insert(pair.end(), tpl.begin(), tpl.end());
-    inputs.push_back(inputOf(kMatch, 0, 0, pair));
+    inputs.push_back(imageInput(kMatch, 0, 0, pair));
     return inputs;
 }
 
-void run(ByteSpan input) {
-    common::ByteReader in{input};
-    const auto operation = static_cast<Operation>(in.u8() % kOperations);
-    const int width = readSide(in);
-    const int height = readSide(in);
-    const ByteSpan data = in.bytes(in.remaining());
-    if (operation == kExtract) return extract(width, height, data);
-    compare(data);
+void run(ByteSpan bytes) {
+    const ImageInput input = readImageInput(bytes, 260);
+    if (input.operation % kOperations == kExtract) return extract(input.width, input.height, input.data);
+    compare(input.data);
 }
 
 }  // namespace fuzz
