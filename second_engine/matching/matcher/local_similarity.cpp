@@ -30,7 +30,7 @@ int ridgeWeight(int ridgesA, int ridgesB) {
     return kByDifference[std::min(std::abs(ridgesA - ridgesB), 4)];
 }
 
-/// Pairs of places in the two lists of neighbours, weighed by their agreement.
+/// Pairs of places in the two lists of neighbours that agree at all, weighed by their agreement.
 using Agreements = BoundedList<WeightedPair, kMaxNeighbours * kMaxNeighbours>;
 
 Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b) {
@@ -40,11 +40,14 @@ Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b) {
         for (unsigned places = a.resembling(ofB); places; places &= places - 1) {
             const int placeA = std::countr_zero(places);
             const LocalNbr& ofA = a.local().neighbours[placeA];
+            // A pair without weight is never taken, so it need not be weighed or kept.
+            const int ridges = ridgeWeight(ofA.ridgeCount, ofB.ridgeCount);
+            if (ridges == 0) continue;
             const int fit = falloff(kDistanceTolerance, std::abs(ofA.distance - ofB.distance)) *
                             falloff(kAngleTolerance, directionDistance(ofA.direction, ofB.direction)) *
                             falloff(kAngleTolerance, directionDistance(ofA.bearing, ofB.bearing));
-            agreements.append(
-                makePair(placeB, placeA, fit * ridgeWeight(ofA.ridgeCount, ofB.ridgeCount) >> 13));
+            const int weight = fit * ridges >> 13;
+            if (weight > 0) agreements.append(makePair(placeB, placeA, weight));
         }
     }
     return agreements;
