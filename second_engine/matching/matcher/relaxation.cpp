@@ -30,23 +30,22 @@ RotationRange rotationsFrom(int firstRotation) {
 /// Each rotation of `range` gains by how close it brings `offsetB` to `offsetA`. Both offsets lead to a
 /// neighbour, so their parts are below 256 and the products of `rotate` fit 32 bits.
 void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, RotationVotes& votes) {
-    // What is left of the reach in x and in y once B's offset is turned, as the place of its length in the
-    // rows of the table laid end to end; nothing in either after a miss.
+    // What is left of the reach in x and in y once B's offset is turned; nothing in either after a miss.
     constexpr int kReach = 24;
-    constexpr int kRowLength = static_cast<int>(imgStd::hypotTable.front().size());
-    static_assert(sizeof(imgStd::hypotTable) == kRowLength * imgStd::hypotTable.size());
-    std::array<int32_t, kRotationSteps> spare{};
+    std::array<int32_t, kRotationSteps> spareX{};
+    std::array<int32_t, kRotationSteps> spareY{};
     for (int step = 0; step < kRotationSteps; ++step) {
         const int32_t cosine = range.cosine[step];
         const int32_t sine = range.sine[step];
         const int32_t x = kReach - std::abs(offsetA.x - ((offsetB.x * cosine + offsetB.y * sine) >> 16));
         const int32_t y = kReach - std::abs(offsetA.y - ((offsetB.y * cosine - offsetB.x * sine) >> 16));
         const bool hits = (x > 0) & (y > 0);
-        spare[step] = hits ? y * kRowLength + x : 0;
+        spareX[step] = hits ? x : 0;
+        spareY[step] = hits ? y : 0;
     }
     // The length of no spare at all is 0, so a miss adds nothing.
-    const uint8_t* lengths = imgStd::hypotTable.front().data();
-    for (int step = 0; step < kRotationSteps; ++step) votes[step] += lengths[spare[step]];
+    for (int step = 0; step < kRotationSteps; ++step)
+        votes[step] += imgStd::hypotTable[spareY[step]][spareX[step]];
 }
 
 int ridgeWeight(int ridgesA, int ridgesB) {
