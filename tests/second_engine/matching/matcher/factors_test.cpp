@@ -10,6 +10,15 @@ namespace {
 
 constexpr Point kShift{12, -8};
 
+/// The made print against itself shifted by kShift, both with cells of one orientation.
+Comparison shiftedWithCells() {
+    FtrRecord a = madePrint();
+    FtrRecord b = madePrint(kShift);
+    addCells(a);
+    addCells(b);
+    return comparisonOf(a, b);
+}
+
 /// The factor of every final pair.
 std::vector<float> ofPairs(const Comparison& comparison, const PerMinutia& factor) {
     std::vector<float> values;
@@ -42,11 +51,7 @@ TEST(RidgeCountFactor, RatesEachPairByHowFarTheCountsAroundItDiffer) {
 }
 
 TEST(OrientationFactors, FollowTheCellOrientationsAroundEachPair) {
-    FtrRecord a = madePrint();
-    FtrRecord b = madePrint(kShift);
-    addCells(a);
-    addCells(b);
-    const Comparison found = comparisonOf(a, b);
+    const Comparison found = shiftedWithCells();
     ASSERT_TRUE(found.usesCells());
 
     struct Case {
@@ -66,11 +71,7 @@ TEST(OrientationFactors, FollowTheCellOrientationsAroundEachPair) {
 }
 
 TEST(MissedPenalties, WeighThePairsNearAMissedMinutiaWhereTheOtherPrintIsClear) {
-    FtrRecord a = madePrint();
-    FtrRecord b = madePrint(kShift);
-    addCells(a);
-    addCells(b);
-    const Comparison found = comparisonOf(a, b);
+    const Comparison found = shiftedWithCells();
 
     struct Case {
         uint8_t cellWeight;
