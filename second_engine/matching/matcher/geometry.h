@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -38,6 +39,12 @@ inline int bearingOf(Point offset) { return imgStd::lutAtan2(offset.x, offset.y)
 
 inline int lengthOf(Point offset) {
     return static_cast<int>(imgStd::lutHypot(std::abs(offset.x), std::abs(offset.y)));
+}
+
+/// The rounded root of `square`, 0..32767, as `imgStd::hypotTable` holds it: no root of an integer lies
+/// near enough to a half for the error of the float root to matter.
+inline int32_t roundedRoot(int32_t square) {
+    return static_cast<int32_t>(std::sqrt(static_cast<float>(square)) + 0.5F);
 }
 
 inline int64_t squaredLengthOf(Point offset) {

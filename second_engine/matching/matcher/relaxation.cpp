@@ -9,17 +9,21 @@ namespace {
 
 constexpr int kMaxRefinement = 10;
 constexpr int kRotationSteps = 2 * kMaxRefinement + 1;
-using RotationVotes = std::array<int, kRotationSteps>;
+
+/// The votes for the rotation steps, and for as many more as fill the last vector of four, which count
+/// for nothing: the vote then runs in whole vectors.
+constexpr int kVoteLanes = (kRotationSteps + 3) / 4 * 4;
+using RotationVotes = std::array<int, kVoteLanes>;
 
 /// The rotations that a hypothesis may be turned to, from the first on, as Q16 cosines and sines.
 struct RotationRange {
-    std::array<int32_t, kRotationSteps> cosine;
-    std::array<int32_t, kRotationSteps> sine;
+    std::array<int32_t, kVoteLanes> cosine;
+    std::array<int32_t, kVoteLanes> sine;
 };
 
 RotationRange rotationsFrom(int firstRotation) {
     RotationRange range{};
-    for (int step = 0; step < kRotationSteps; ++step) {
+    for (int step = 0; step < kVoteLanes; ++step) {
         const int rotation = wrapDirection(firstRotation + step);
         range.cosine[step] = imgStd::cosTableQ16[rotation];
         range.sine[step] = imgStd::sinTableQ16[rotation];
@@ -27,25 +31,19 @@ RotationRange rotationsFrom(int firstRotation) {
     return range;
 }
 
-/// Each rotation of `range` gains by how close it brings `offsetB` to `offsetA`. Both offsets lead to a
-/// neighbour, so their parts are below 256 and the products of `rotate` fit 32 bits.
+/// Each rotation of `range` gains the length of what is left of the reach in x and in y once it has brought
+/// `offsetB` near `offsetA`, and nothing when it misses. Both offsets lead to a neighbour, so their parts
+/// are below 256 and the products of `rotate` fit 32 bits.
 void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, RotationVotes& votes) {
-    // What is left of the reach in x and in y once B's offset is turned; nothing in either after a miss.
     constexpr int kReach = 24;
-    std::array<int32_t, kRotationSteps> spareX{};
-    std::array<int32_t, kRotationSteps> spareY{};
-    for (int step = 0; step < kRotationSteps; ++step) {
+    for (int step = 0; step < kVoteLanes; ++step) {
         const int32_t cosine = range.cosine[step];
         const int32_t sine = range.sine[step];
         const int32_t x = kReach - std::abs(offsetA.x - ((offsetB.x * cosine + offsetB.y * sine) >> 16));
         const int32_t y = kReach - std::abs(offsetA.y - ((offsetB.y * cosine - offsetB.x * sine) >> 16));
-        const bool hits = (x > 0) & (y > 0);
-        spareX[step] = hits ? x : 0;
-        spareY[step] = hits ? y : 0;
+        const int32_t hits = (x > 0) & (y > 0);
+        votes[step] += roundedRoot(hits * (x * x + y * y));
     }
-    // The length of no spare at all is 0, so a miss adds nothing.
-    for (int step = 0; step < kRotationSteps; ++step)
-        votes[step] += imgStd::hypotTable[spareY[step]][spareX[step]];
 }
 
 int ridgeWeight(int ridgesA, int ridgesB) {
@@ -109,7 +107,8 @@ void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypothe
             voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), range, votes);
         }
         // Without any vote the plateau is the whole range, and its centre the rotation as it was.
-        hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + plateauCentre(votes)));
+        const int step = plateauCentre(std::span{votes}.first(kRotationSteps));
+        hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + step));
     }
 }
 
