@@ -34,10 +34,19 @@ int ridgeWeight(int ridgesA, int ridgesB) {
 using Agreements = BoundedList<WeightedPair, kMaxNeighbours * kMaxNeighbours>;
 
 Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b) {
-    Agreements agreements;
+    // Most neighbours of B resemble none of A's, so they are sifted first.
+    std::array<Places, kMaxNeighbours> resembling;
+    unsigned resemblingAny = 0;
     for (int placeB = 0; placeB < b.neighbours.size(); ++placeB) {
+        resembling[placeB] = a.resembling(b.neighbours[placeB]);
+        resemblingAny |= (resembling[placeB] != 0 ? 1U : 0U) << placeB;
+    }
+
+    Agreements agreements;
+    for (; resemblingAny; resemblingAny &= resemblingAny - 1) {
+        const int placeB = std::countr_zero(resemblingAny);
         const LocalNbr& ofB = b.neighbours[placeB];
-        for (unsigned places = a.resembling(ofB); places; places &= places - 1) {
+        for (unsigned places = resembling[placeB]; places; places &= places - 1) {
             const int placeA = std::countr_zero(places);
             const LocalNbr& ofA = a.local().neighbours[placeA];
             // A pair without weight is never taken, so it need not be weighed or kept.

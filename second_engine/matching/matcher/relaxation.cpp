@@ -22,12 +22,16 @@ struct RotationRange {
 };
 
 RotationRange rotationsFrom(int firstRotation) {
-    RotationRange range{};
-    for (int step = 0; step < kVoteLanes; ++step) {
-        const int rotation = wrapDirection(firstRotation + step);
-        range.cosine[step] = imgStd::cosTableQ16[rotation];
-        range.sine[step] = imgStd::sinTableQ16[rotation];
-    }
+    // The range runs past the last direction at most once.
+    const int beforeWrap = std::min(kVoteLanes, kFullTurn - firstRotation);
+    const auto copyFrom = [&](const std::array<int32_t, kFullTurn>& table,
+                              std::array<int32_t, kVoteLanes>& lanes) {
+        std::copy_n(table.begin() + firstRotation, beforeWrap, lanes.begin());
+        std::copy_n(table.begin(), kVoteLanes - beforeWrap, lanes.begin() + beforeWrap);
+    };
+    RotationRange range;
+    copyFrom(imgStd::cosTableQ16, range.cosine);
+    copyFrom(imgStd::sinTableQ16, range.sine);
     return range;
 }
 
