@@ -17,6 +17,9 @@ set(QVX_WARNINGS -Werror -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sig
     -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wvla)
 
 if(WIN32)
+  # Code built for wider vectors may keep them in stack slots that GCC takes as 32-byte aligned, which
+  # Windows does not promise: the assembler turns every aligned vector move into an unaligned one.
+  add_compile_options(-Wa,-muse-unaligned-vector-move)
   set(CMAKE_SHARED_LIBRARY_PREFIX "")
   set(CMAKE_SHARED_MODULE_PREFIX "")
   add_link_options(-static)

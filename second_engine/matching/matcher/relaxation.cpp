@@ -10,10 +10,10 @@ namespace {
 constexpr int kMaxRefinement = 10;
 constexpr int kRotationSteps = 2 * kMaxRefinement + 1;
 
-/// The votes for the rotation steps, and for as many more as fill the last vector of four, which count
-/// for nothing: the vote then runs in whole vectors.
-constexpr int kVoteLanes = (kRotationSteps + 3) / 4 * 4;
-using RotationVotes = std::array<int, kVoteLanes>;
+/// The votes for the rotation steps, and for as many more as fill the last vector of eight, which count for
+/// nothing: the vote then runs in whole vectors.
+constexpr int kVoteLanes = (kRotationSteps + 7) / 8 * 8;
+using LaneVotes = std::array<int, kVoteLanes>;
 
 /// The rotations that a hypothesis may be turned to, from the first on, as Q16 cosines and sines.
 struct RotationRange {
@@ -38,7 +38,8 @@ RotationRange rotationsFrom(int firstRotation) {
 /// Each rotation of `range` gains the length of what is left of the reach in x and in y once it has brought
 /// `offsetB` near `offsetA`, and nothing when it misses. Both offsets lead to a neighbour, so their parts
 /// are below 256 and the products of `rotate` fit 32 bits.
-void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, RotationVotes& votes) {
+[[gnu::always_inline]] inline void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range,
+                                                    LaneVotes& votes) {
     constexpr int kReach = 24;
     for (int step = 0; step < kVoteLanes; ++step) {
         const int32_t cosine = range.cosine[step];
@@ -48,6 +49,32 @@ void voteForRotations(Point offsetA, Point offsetB, const RotationRange& range, 
         const int32_t hits = (x > 0) & (y > 0);
         votes[step] += roundedRoot(hits * (x * x + y * y));
     }
+}
+
+/// Written for the compiler to run the lanes of the vote side by side, at whatever width the function that
+/// it is built into allows.
+[[gnu::always_inline]] inline void refineAll(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    for (const WeightedPair& pair : hypotheses.shortlist) {
+        MatchHyp& hypothesis = hypotheses[pair];
+        const int firstRotation = directionDifference(hypothesis.rotation, kMaxRefinement);
+        const RotationRange range = rotationsFrom(firstRotation);
+        LaneVotes votes{};
+        for (const NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
+            if (hypotheses[neighbour].score <= 0) continue;
+            voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), range, votes);
+        }
+        // Without any vote the plateau is the whole range, and its centre the rotation as it was.
+        const int step = plateauCentre(std::span{votes}.first(kRotationSteps));
+        hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + step));
+    }
+}
+
+void refineNarrow(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    refineAll(a, b, hypotheses);
+}
+
+[[gnu::target("avx2")]] void refineWide(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
+    refineAll(a, b, hypotheses);
 }
 
 int ridgeWeight(int ridgesA, int ridgesB) {
@@ -90,6 +117,10 @@ int relaxedSimilarity(const MatchSide& a, const MatchSide& b, const Hypotheses& 
 
 }  // namespace
 
+VectorWidth widestVectors() {
+    return __builtin_cpu_supports("avx2") ? VectorWidth::kWide : VectorWidth::kNarrow;
+}
+
 int plateauCentre(std::span<const int> votes) {
     size_t first = 0;
     for (size_t place = 1; place < votes.size(); ++place) {
@@ -100,20 +131,12 @@ int plateauCentre(std::span<const int> votes) {
     return static_cast<int>(first + (end - first) / 2);
 }
 
+void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses, VectorWidth width) {
+    (width == VectorWidth::kWide ? refineWide : refineNarrow)(a, b, hypotheses);
+}
+
 void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
-    for (const WeightedPair& pair : hypotheses.shortlist) {
-        MatchHyp& hypothesis = hypotheses[pair];
-        const int firstRotation = directionDifference(hypothesis.rotation, kMaxRefinement);
-        const RotationRange range = rotationsFrom(firstRotation);
-        RotationVotes votes{};
-        for (const NbrPair& neighbour : hypotheses.nbrPairsOf(pair)) {
-            if (hypotheses[neighbour].score <= 0) continue;
-            voteForRotations(a.offset(pair.a, neighbour.a), b.offset(pair.b, neighbour.b), range, votes);
-        }
-        // Without any vote the plateau is the whole range, and its centre the rotation as it was.
-        const int step = plateauCentre(std::span{votes}.first(kRotationSteps));
-        hypothesis.rotation = static_cast<uint8_t>(wrapDirection(firstRotation + step));
-    }
+    refineRotations(a, b, hypotheses, widestVectors());
 }
 
 void nbrSupport(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses) {
