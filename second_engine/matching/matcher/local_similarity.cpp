@@ -5,23 +5,25 @@
 namespace tevKNL::matcher {
 namespace {
 
-constexpr int kAngleTolerance = 20;
-constexpr int kDistanceTolerance = 31;
-
 /// The agreement of two neighbours that are the same in every respect, ridge counts included.
 constexpr int kFullAgreement = 5120;
 
 using Places = IndexedLocal::Places;
 
-/// Adds `place` to the entries that are nearer to `centre` than `tolerance`.
-void markAround(std::span<Places> table, int centre, int tolerance, Places place) {
-    const int end = std::min(centre + tolerance, static_cast<int>(table.size()));
-    for (int value = std::max(centre - tolerance + 1, 0); value < end; ++value) table[value] |= place;
+/// Adds `place` to the entries of `table` that lie within `kReach` of `value`.
+template <int kReach, size_t kEntries>
+void markAround(std::array<Places, kEntries>& table, int value, Places place) {
+    // The entry of `value` lies kReach in, so that of `value - kReach` lies at `value`.
+    for (Places& entry : std::span{table}.subspan(value, 2 * kReach + 1)) entry |= place;
 }
 
-void markArc(std::span<Places> table, int centre, Places place) {
-    markAround(table, centre, kAngleTolerance, place);
-    markAround(table, centre + (centre < kHalfTurn ? kFullTurn : -kFullTurn), kAngleTolerance, place);
+/// Brings the marks beyond either end of a turn round to the directions that they stand for.
+void wrapAround(IndexedLocal::AngleTable& table) {
+    constexpr int kReach = IndexedLocal::kAngleReach;
+    for (int entry = 0; entry < kReach; ++entry) {
+        table[entry + kFullTurn] |= table[entry];
+        table[entry + kReach] |= table[entry + kReach + kFullTurn];
+    }
 }
 
 int ridgeWeight(int ridgesA, int ridgesB) {
@@ -67,11 +69,13 @@ Agreements agreementsOf(const IndexedLocal& a, const MinuLocal& b) {
 IndexedLocal::IndexedLocal(const MinuLocal& local) : m_local{local} {
     Places place = 1;
     for (const LocalNbr& neighbour : local.neighbours) {
-        markArc(m_byDirection, neighbour.direction, place);
-        markArc(m_byBearing, neighbour.bearing, place);
-        markAround(m_byDistance, neighbour.distance, kDistanceTolerance, place);
+        markAround<kAngleReach>(m_byDirection, neighbour.direction, place);
+        markAround<kAngleReach>(m_byBearing, neighbour.bearing, place);
+        markAround<kDistanceReach>(m_byDistance, neighbour.distance, place);
         place = static_cast<Places>(place << 1);
     }
+    wrapAround(m_byDirection);
+    wrapAround(m_byBearing);
 }
 
 std::optional<int> localSimilarity(const IndexedLocal& a, const MinuLocal& b,
