@@ -50,15 +50,30 @@ void insertInOrder(PairList& pairs, const WeightedPair& pair) {
 }  // namespace
 
 PairList greedyPairs(std::span<WeightedPair> candidates) {
-    PairList pairs;
-    while (!candidates.empty()) {
-        const WeightedPair best = *std::ranges::max_element(candidates, {}, &WeightedPair::weight);
-        if (best.weight < 1) break;
-        insertInOrder(pairs, best);
+    // The first of the heaviest candidates, found on the way through them; none while no weight is positive.
+    struct Heaviest {
+        size_t place = 0;
+        int32_t weight = 0;
 
+        void offer(size_t at, int32_t candidate) {
+            if (candidate > weight) *this = {at, candidate};
+        }
+    };
+    Heaviest next;
+    for (size_t place = 0; place < candidates.size(); ++place) next.offer(place, candidates[place].weight);
+
+    PairList pairs;
+    while (next.weight > 0) {
+        const WeightedPair taken = candidates[next.place];
+        insertInOrder(pairs, taken);
+
+        // Keeps the candidates whose ends are both still free.
         size_t left = 0;
+        next = {};
         for (const WeightedPair& other : candidates) {
-            if (other.b != best.b && other.a != best.a) candidates[left++] = other;
+            if (other.b == taken.b || other.a == taken.a) continue;
+            next.offer(left, other.weight);
+            candidates[left++] = other;
         }
         candidates = candidates.first(left);
     }
