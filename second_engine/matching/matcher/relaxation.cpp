@@ -121,16 +121,6 @@ VectorWidth widestVectors() {
     return __builtin_cpu_supports("avx2") ? VectorWidth::kWide : VectorWidth::kNarrow;
 }
 
-int plateauCentre(std::span<const int> votes) {
-    size_t first = 0;
-    for (size_t place = 1; place < votes.size(); ++place) {
-        if (votes[place] > votes[first]) first = place;
-    }
-    size_t end = first + 1;
-    while (end < votes.size() && votes[end] == votes[first]) ++end;
-    return static_cast<int>(first + (end - first) / 2);
-}
-
 void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses, VectorWidth width) {
     (width == VectorWidth::kWide ? refineWide : refineNarrow)(a, b, hypotheses);
 }

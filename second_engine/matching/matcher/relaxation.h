@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "second_engine/matching/matcher/hypotheses.h"
@@ -15,7 +17,17 @@ enum class VectorWidth { kNarrow, kWide };
 VectorWidth widestVectors();
 
 /// The middle of the first run of the highest vote.
-int plateauCentre(std::span<const int> votes);
+inline int plateauCentre(std::span<const int> votes) {
+    // The first place of the highest vote holds the largest key: its vote above it, and below that the
+    // distance from the place to the end, so that of equal votes the earlier place wins.
+    int64_t largest = INT64_MIN;
+    for (size_t place = 0; place < votes.size(); ++place)
+        largest = std::max(largest, int64_t{votes[place]} << 32 | static_cast<int64_t>(votes.size() - place));
+    const size_t first = votes.size() - static_cast<uint32_t>(largest);
+    size_t end = first + 1;
+    while (end < votes.size() && votes[end] == votes[first]) ++end;
+    return static_cast<int>(first + (end - first) / 2);
+}
 
 /// Turns each hypothesis by up to 10 steps, to where the positions of its neighbours agree best.
 /// The directions of two minutiae alone give the rotation only roughly.

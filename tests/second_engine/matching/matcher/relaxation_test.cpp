@@ -32,6 +32,16 @@ MatchSide sideOf(const FtrRecord& record) {
     return side;
 }
 
+TEST(PlateauCentre, IsTheMiddleOfTheFirstRunOfTheHighestVote) {
+    struct Case {
+        std::vector<int> votes;
+        int centre;
+    };
+    const Case cases[] = {{{7}, 0},          {{0, 0, 0}, 1},          {{1, 3, 3, 3, 2}, 2},
+                          {{5, 1, 5, 5}, 0}, {{2, 4, 4, 1, 4, 4}, 2}, {{0, 0, 1, 1}, 3}};
+    for (const Case& test : cases) EXPECT_EQ(plateauCentre(test.votes), test.centre) << test.votes.size();
+}
+
 TEST(RefineRotations, TurnsEachHypothesisToWhereItsNeighboursAgreeAtEitherVectorWidth) {
     const MatchSide a = sideOf(madePrint());
     const MatchSide b = sideOf(turnedPrint());
