@@ -19,7 +19,7 @@ FtrRecord turnedPrint() {
         const Point turned = rotateAbout(positionOf(minutia), kFullTurn - kTurn, centre);
         minutia.x = toCoordinate(turned.x);
         minutia.y = toCoordinate(turned.y);
-        minutia.direction = static_cast<uint8_t>(wrapDirection(minutia.direction - kTurn + index++ % 7 - 3));
+        minutia.direction = static_cast<uint8_t>(normalTurn(minutia.direction - kTurn + index++ % 7 - 3));
     }
     return record;
 }
