@@ -6,27 +6,49 @@
 namespace tevKNL::matcher {
 namespace {
 
-/// Neighbours that may be kept, with their directions and bearings as they lie in the record.
-using Candidates = BoundedList<LocalNbr, kMaxMinutiae>;
 using Neighbours = BoundedList<LocalNbr, kMaxNeighbours>;
 
-Candidates candidatesAround(const MatchSide& side, int centre, int radius) {
-    Candidates candidates;
-    for (int index = 0; index < side.count(); ++index) {
-        const Point offset = side.offset(centre, index);
-        if (index == centre || !isShorterThan(offset, radius)) continue;
-        candidates.append({.index = static_cast<uint8_t>(index),
-                           .direction = side.minutia(index).direction,
-                           .quality = side.minutia(index).quality,
-                           .ridgeCount = side.ridgeCounts(centre, index),
-                           .distance = static_cast<uint8_t>(lengthOf(offset)),
-                           .bearing = static_cast<uint8_t>(bearingOf(offset))});
+/// The bearing of the reversed offset: half a turn on, as `imgStd::lutAtan2` is symmetric, except for the
+/// null offset, which bears 0 both ways.
+int reversedBearing(int bearing, Point offset) {
+    return offset == Point{} ? bearing : wrapDirection(bearing + kHalfTurn);
+}
+
+/// A minutia as a neighbour of another, with its direction and bearing as they lie in the record.
+LocalNbr asNeighbour(const MatchSide& side, int index, uint8_t ridgeCount, int distance, int bearing) {
+    return {.index = static_cast<uint8_t>(index),
+            .direction = side.minutia(index).direction,
+            .quality = side.minutia(index).quality,
+            .ridgeCount = ridgeCount,
+            .distance = static_cast<uint8_t>(distance),
+            .bearing = static_cast<uint8_t>(bearing)};
+}
+
+/// Lists, for each minutia in index order, the others nearer than `radius`. It measures each two minutiae
+/// once, and looks up their ridge count once, as the table is symmetric.
+void collectCandidates(MatchSide& side, int radius) {
+    const int count = side.count();
+    if (side.nearby.size() < static_cast<size_t>(count)) side.nearby.resize(count);
+    for (int index = 0; index < count; ++index) side.nearby[index].clear();
+
+    for (int first = 0; first < count; ++first) {
+        NearbyMinutiae& nearFirst = side.nearby[first];
+        for (int second = first + 1; second < count; ++second) {
+            const Point offset = side.offset(first, second);
+            if (!fitsBox(offset, radius)) continue;
+            const int distance = lengthOf(offset);
+            if (distance >= radius) continue;
+            const int bearing = bearingOf(offset);
+            const uint8_t ridgeCount = side.ridgeCounts(first, second);
+            nearFirst.append(asNeighbour(side, second, ridgeCount, distance, bearing));
+            side.nearby[second].append(
+                asNeighbour(side, first, ridgeCount, distance, reversedBearing(bearing, offset)));
+        }
     }
-    return candidates;
 }
 
 /// Gives the places that are still free to the nearest candidates that have none.
-void fillWithNearest(Neighbours& chosen, const Candidates& candidates) {
+void fillWithNearest(Neighbours& chosen, const NearbyMinutiae& candidates) {
     if (chosen.size() == kMaxNeighbours) return;
     std::bitset<kMaxMinutiae> taken;
     for (const LocalNbr& neighbour : chosen) taken[neighbour.index] = true;
@@ -39,7 +61,7 @@ void fillWithNearest(Neighbours& chosen, const Candidates& candidates) {
 }
 
 /// The two nearest candidates in each of eight sectors, counted from the minutia's own direction.
-Neighbours nearestOfEachSector(const Candidates& candidates, int direction) {
+Neighbours nearestOfEachSector(const NearbyMinutiae& candidates, int direction) {
     constexpr int kSectors = 8;
     std::array<BestOf<LocalNbr, kMaxNeighbours / kSectors>, kSectors> sectors;
     for (const LocalNbr& candidate : candidates) {
@@ -88,14 +110,18 @@ void buildStructures(MatchSide& side, int radius, Choice choice) {
     for (const FtrMinu& minutia : side.record.usedMinutiae()) totalQuality += minutia.quality;
     const FtrCore* core = bestCore(side.record);
 
+    collectCandidates(side, radius);
     side.locals.assign(side.count(), MinuLocal{});
     for (int index = 0; index < side.count(); ++index) {
         MinuLocal& local = side.locals[index];
-        const Candidates candidates = candidatesAround(side, index, radius);
-        if (choice == Choice::kSpread && candidates.size() > kMaxNeighbours) {
-            local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
+        const NearbyMinutiae& candidates = side.nearby[index];
+        if (candidates.size() <= kMaxNeighbours) {
+            for (const LocalNbr& candidate : candidates) local.neighbours.append(candidate);
+        } else {
+            if (choice == Choice::kSpread)
+                local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
+            fillWithNearest(local.neighbours, candidates);
         }
-        fillWithNearest(local.neighbours, candidates);
         countFromOwnDirection(local.neighbours, side.minutia(index).direction);
 
         local.quality = side.minutia(index).quality;

@@ -32,6 +32,9 @@ struct LocalNbr {
     uint8_t bearing;
 };
 
+/// The minutiae that lie near enough to one to be its neighbours.
+using NearbyMinutiae = BoundedList<LocalNbr, kMaxMinutiae>;
+
 /// Where a minutia sees the core.
 struct CoreBearing {
     int distance = 0;
@@ -51,8 +54,9 @@ struct MinuLocal {
 struct MatchSide {
     FtrRecord record;  ///< Its counts are within its arrays, and every minutia has a direction.
     GridSize grid;
-    PairTable<uint8_t> ridgeCounts;  ///< symmetric; kNoRidgeCount where none is known
-    std::vector<MinuLocal> locals;   ///< one for each minutia
+    PairTable<uint8_t> ridgeCounts;      ///< symmetric; kNoRidgeCount where none is known
+    std::vector<MinuLocal> locals;       ///< one for each minutia
+    std::vector<NearbyMinutiae> nearby;  ///< room for those of each minutia; it grows, and is used again
 
     /// Takes a copy of any record, as far as `copyInUse` goes, and makes it safe to compare.
     void load(const FtrRecord& source);
