@@ -6,7 +6,7 @@
 namespace tevKNL::matcher {
 namespace {
 
-using Neighbours = BoundedList<LocalNbr, kMaxNeighbours>;
+using Chosen = BoundedList<Nearby, kMaxNeighbours>;
 
 /// The bearing of the reversed offset: half a turn on, as `imgStd::lutAtan2` is symmetric, except for the
 /// null offset, which bears 0 both ways.
@@ -14,19 +14,9 @@ int reversedBearing(int bearing, Point offset) {
     return offset == Point{} ? bearing : wrapDirection(bearing + kHalfTurn);
 }
 
-/// A minutia as a neighbour of another, with its direction and bearing as they lie in the record.
-LocalNbr asNeighbour(const MatchSide& side, int index, uint8_t ridgeCount, int distance, int bearing) {
-    return {.index = static_cast<uint8_t>(index),
-            .direction = side.minutia(index).direction,
-            .quality = side.minutia(index).quality,
-            .ridgeCount = ridgeCount,
-            .distance = static_cast<uint8_t>(distance),
-            .bearing = static_cast<uint8_t>(bearing)};
-}
-
 /// Lists, for each minutia in index order, the others nearer than `radius`. It measures each two minutiae
-/// once, and looks up their ridge count once, as the table is symmetric.
-void collectCandidates(MatchSide& side, int radius) {
+/// once.
+void collectNearby(MatchSide& side, int radius) {
     const int count = side.count();
     if (side.nearby.size() < static_cast<size_t>(count)) side.nearby.resize(count);
     for (int index = 0; index < count; ++index) side.nearby[index].clear();
@@ -39,49 +29,68 @@ void collectCandidates(MatchSide& side, int radius) {
             const int distance = lengthOf(offset);
             if (distance >= radius) continue;
             const int bearing = bearingOf(offset);
-            const uint8_t ridgeCount = side.ridgeCounts(first, second);
-            nearFirst.append(asNeighbour(side, second, ridgeCount, distance, bearing));
-            side.nearby[second].append(
-                asNeighbour(side, first, ridgeCount, distance, reversedBearing(bearing, offset)));
+            nearFirst.append({.index = static_cast<uint8_t>(second),
+                              .distance = static_cast<uint8_t>(distance),
+                              .bearing = static_cast<uint8_t>(bearing)});
+            side.nearby[second].append({.index = static_cast<uint8_t>(first),
+                                        .distance = static_cast<uint8_t>(distance),
+                                        .bearing = static_cast<uint8_t>(reversedBearing(bearing, offset))});
         }
     }
 }
 
 /// Gives the places that are still free to the nearest candidates that have none.
-void fillWithNearest(Neighbours& chosen, const NearbyMinutiae& candidates) {
+void fillWithNearest(Chosen& chosen, const NearbyMinutiae& candidates) {
     if (chosen.size() == kMaxNeighbours) return;
     std::bitset<kMaxMinutiae> taken;
-    for (const LocalNbr& neighbour : chosen) taken[neighbour.index] = true;
+    for (const Nearby& neighbour : chosen) taken[neighbour.index] = true;
 
-    BestOf<LocalNbr, kMaxNeighbours> nearest{kMaxNeighbours - chosen.size()};
-    for (const LocalNbr& candidate : candidates) {
+    BestOf<Nearby, kMaxNeighbours> nearest{kMaxNeighbours - chosen.size()};
+    for (const Nearby& candidate : candidates) {
         if (!taken[candidate.index]) nearest.offer(candidate, -candidate.distance);
     }
-    for (const LocalNbr& neighbour : nearest.items()) chosen.append(neighbour);
+    for (const Nearby& neighbour : nearest.items()) chosen.append(neighbour);
 }
 
 /// The two nearest candidates in each of eight sectors, counted from the minutia's own direction.
-Neighbours nearestOfEachSector(const NearbyMinutiae& candidates, int direction) {
+Chosen nearestOfEachSector(const NearbyMinutiae& candidates, int direction) {
     constexpr int kSectors = 8;
-    std::array<BestOf<LocalNbr, kMaxNeighbours / kSectors>, kSectors> sectors;
-    for (const LocalNbr& candidate : candidates) {
+    std::array<BestOf<Nearby, kMaxNeighbours / kSectors>, kSectors> sectors;
+    for (const Nearby& candidate : candidates) {
         const int sector = directionDifference(candidate.bearing, direction) / (kFullTurn / kSectors);
         sectors[sector].offer(candidate, -candidate.distance);
     }
 
-    Neighbours chosen;
+    Chosen chosen;
     for (const auto& sector : sectors) {
-        for (const LocalNbr& neighbour : sector.items()) chosen.append(neighbour);
+        for (const Nearby& neighbour : sector.items()) chosen.append(neighbour);
     }
     return chosen;
 }
 
-/// Counts the directions and bearings of the kept neighbours from the minutia's own `direction`.
-void countFromOwnDirection(Neighbours& neighbours, int direction) {
-    for (LocalNbr& neighbour : neighbours) {
-        neighbour.direction = static_cast<uint8_t>(directionDifference(neighbour.direction, direction));
-        neighbour.bearing = static_cast<uint8_t>(directionDifference(neighbour.bearing, direction));
+enum class Choice { kSpread, kNearest };
+
+Chosen chooseNeighbours(const NearbyMinutiae& candidates, int direction, Choice choice) {
+    Chosen chosen;
+    if (candidates.size() <= kMaxNeighbours) {
+        for (const Nearby& candidate : candidates) chosen.append(candidate);
+        return chosen;
     }
+    if (choice == Choice::kSpread) chosen = nearestOfEachSector(candidates, direction);
+    fillWithNearest(chosen, candidates);
+    return chosen;
+}
+
+/// A chosen neighbour as minutia `centre` sees it, with its direction and bearing counted from its own.
+LocalNbr describe(const MatchSide& side, int centre, const Nearby& nearby) {
+    const int direction = side.minutia(centre).direction;
+    const FtrMinu& neighbour = side.minutia(nearby.index);
+    return {.index = nearby.index,
+            .direction = static_cast<uint8_t>(directionDifference(neighbour.direction, direction)),
+            .quality = neighbour.quality,
+            .ridgeCount = side.ridgeCounts(centre, nearby.index),
+            .distance = nearby.distance,
+            .bearing = static_cast<uint8_t>(directionDifference(nearby.bearing, direction))};
 }
 
 void weighQualities(MinuLocal& local, int totalQuality) {
@@ -103,26 +112,17 @@ const FtrCore* bestCore(const FtrRecord& record) {
     return best;
 }
 
-enum class Choice { kSpread, kNearest };
-
 void buildStructures(MatchSide& side, int radius, Choice choice) {
     int totalQuality = 0;
     for (const FtrMinu& minutia : side.record.usedMinutiae()) totalQuality += minutia.quality;
     const FtrCore* core = bestCore(side.record);
 
-    collectCandidates(side, radius);
+    collectNearby(side, radius);
     side.locals.assign(side.count(), MinuLocal{});
     for (int index = 0; index < side.count(); ++index) {
         MinuLocal& local = side.locals[index];
-        const NearbyMinutiae& candidates = side.nearby[index];
-        if (candidates.size() <= kMaxNeighbours) {
-            for (const LocalNbr& candidate : candidates) local.neighbours.append(candidate);
-        } else {
-            if (choice == Choice::kSpread)
-                local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
-            fillWithNearest(local.neighbours, candidates);
-        }
-        countFromOwnDirection(local.neighbours, side.minutia(index).direction);
+        const Chosen chosen = chooseNeighbours(side.nearby[index], side.minutia(index).direction, choice);
+        for (const Nearby& neighbour : chosen) local.neighbours.append(describe(side, index, neighbour));
 
         local.quality = side.minutia(index).quality;
         weighQualities(local, totalQuality);

@@ -32,8 +32,15 @@ struct LocalNbr {
     uint8_t bearing;
 };
 
-/// The minutiae that lie near enough to one to be its neighbours.
-using NearbyMinutiae = BoundedList<LocalNbr, kMaxMinutiae>;
+/// Another minutia that lies near enough to one to be its neighbour, with its bearing as it lies in the
+/// record.
+struct Nearby {
+    uint8_t index;
+    uint8_t distance;
+    uint8_t bearing;
+};
+
+using NearbyMinutiae = BoundedList<Nearby, kMaxMinutiae>;
 
 /// Where a minutia sees the core.
 struct CoreBearing {
