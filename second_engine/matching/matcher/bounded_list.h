@@ -59,6 +59,11 @@ public:
         }
     }
 
+    /// Whether an item of this merit would be kept, were it offered now.
+    [[nodiscard]] bool admits(int merit) const {
+        return m_items.size() < m_places || merit > m_merits[m_worst];
+    }
+
     [[nodiscard]] const BoundedList<Item, kMaxPlaces>& items() const { return m_items; }
 
 private:

@@ -47,7 +47,8 @@ void fillWithNearest(Chosen& chosen, const NearbyMinutiae& candidates) {
 
     BestOf<Nearby, kMaxNeighbours> nearest{kMaxNeighbours - chosen.size()};
     for (const Nearby& candidate : candidates) {
-        if (!taken[candidate.index]) nearest.offer(candidate, -candidate.distance);
+        if (nearest.admits(-candidate.distance) && !taken[candidate.index])
+            nearest.offer(candidate, -candidate.distance);
     }
     for (const Nearby& neighbour : nearest.items()) chosen.append(neighbour);
 }
