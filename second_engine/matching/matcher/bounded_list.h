@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace tevKNL::matcher {
 
@@ -45,26 +46,36 @@ public:
     explicit BestOf(int places = kMaxPlaces) : m_places{places} {}
 
     void offer(const Item& item, int merit) {
-        if (m_items.size() < m_places) {
+        const int filled = m_items.size();
+        if (filled < m_places) {
+            // A later item of equal merit leaves the first of the worst where it is.
+            if (filled == 0 || merit < m_merits[m_worst]) m_worst = filled;
             m_items.append(item);
-            m_merits.append(merit);
-            if (m_items.size() < m_places) return;
+            m_merits[filled] = merit;
         } else if (merit > m_merits[m_worst]) {
             m_items[m_worst] = item;
             m_merits[m_worst] = merit;
-        } else {
-            return;
+            m_worst = firstOfTheWorst();
         }
-        m_worst = static_cast<int>(std::ranges::min_element(m_merits) - m_merits.begin());
+    }
+
+    /// Whether an item of this merit would be kept, were it offered now.
+    [[nodiscard]] bool admits(int merit) const {
+        return m_items.size() < m_places || merit > m_merits[m_worst];
     }
 
     [[nodiscard]] const BoundedList<Item, kMaxPlaces>& items() const { return m_items; }
 
 private:
+    [[nodiscard]] int firstOfTheWorst() const {
+        const auto merits = std::span{m_merits}.first(m_items.size());
+        return static_cast<int>(std::ranges::min_element(merits) - merits.begin());
+    }
+
     int m_places;
-    int m_worst = 0;
+    int m_worst = 0;  ///< the first place of the least merit
     BoundedList<Item, kMaxPlaces> m_items;
-    BoundedList<int, kMaxPlaces> m_merits;
+    std::array<int, kMaxPlaces> m_merits;  ///< of the items in the same places
 };
 
 }  // namespace tevKNL::matcher

@@ -97,7 +97,7 @@ int32_t CFtrMatch::globalMatch() {
     Comparison& work = comparison();
     const CellField& field = work.deformation.field;
 
-    work.warpedB = work.b.record;
+    copyInUse(work.b.record, work.warpedB);
     work.warpedB.header.cropX = work.a.record.header.cropX;
     work.warpedB.header.cropY = work.a.record.header.cropY;
     warpMinutiae(work.warpedB, work.alignment, field);

@@ -97,15 +97,24 @@ void keepTopHyp(Hypotheses& hypotheses, int places) {
     PairTable<MatchHyp>& table = hypotheses.table;
     hypotheses.shortlist.clear();
     for (int b = 0; b < table.rows(); ++b) {
-        BestOf<WeightedPair, 31> best{places};
+        const std::span<MatchHyp> row =
+            table.values().subspan(static_cast<size_t>(b) * table.cols(), table.cols());
+        BoundedList<WeightedPair, kMaxMinutiae> scored;
         for (int a = 0; a < table.cols(); ++a) {
-            const int score = std::exchange(table(b, a).score, 0);
-            if (score > 0) best.offer(makePair(b, a, score), score);
+            const int score = std::exchange(row[a].score, 0);
+            if (score > 0) scored.append(makePair(b, a, score));
         }
-        for (const WeightedPair& kept : best.items())
-            hypotheses[kept].score = static_cast<int16_t>(kept.weight);
-        for (int a = 0; a < table.cols(); ++a) {
-            if (table(b, a).score > 0) hypotheses.shortlist.push_back(makePair(b, a, table(b, a).score));
+
+        if (scored.size() <= places) {
+            for (const WeightedPair& pair : scored) row[pair.a].score = static_cast<int16_t>(pair.weight);
+        } else {
+            BestOf<WeightedPair, 31> best{places};
+            for (const WeightedPair& pair : scored) best.offer(pair, pair.weight);
+            for (const WeightedPair& kept : best.items())
+                row[kept.a].score = static_cast<int16_t>(kept.weight);
+        }
+        for (const WeightedPair& pair : scored) {
+            if (row[pair.a].score > 0) hypotheses.shortlist.push_back(pair);
         }
     }
 }

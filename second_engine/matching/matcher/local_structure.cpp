@@ -6,60 +6,92 @@
 namespace tevKNL::matcher {
 namespace {
 
-/// Neighbours that may be kept, with their directions and bearings as they lie in the record.
-using Candidates = BoundedList<LocalNbr, kMaxMinutiae>;
-using Neighbours = BoundedList<LocalNbr, kMaxNeighbours>;
+using Chosen = BoundedList<Nearby, kMaxNeighbours>;
 
-Candidates candidatesAround(const MatchSide& side, int centre, int radius) {
-    Candidates candidates;
-    for (int index = 0; index < side.count(); ++index) {
-        const Point offset = side.offset(centre, index);
-        if (index == centre || !isShorterThan(offset, radius)) continue;
-        candidates.append({.index = static_cast<uint8_t>(index),
-                           .direction = side.minutia(index).direction,
-                           .quality = side.minutia(index).quality,
-                           .ridgeCount = side.ridgeCounts(centre, index),
-                           .distance = static_cast<uint8_t>(lengthOf(offset)),
-                           .bearing = static_cast<uint8_t>(bearingOf(offset))});
+/// The bearing of the reversed offset: half a turn on, as `imgStd::lutAtan2` is symmetric, except for the
+/// null offset, which bears 0 both ways.
+int reversedBearing(int bearing, Point offset) {
+    return offset == Point{} ? bearing : wrapDirection(bearing + kHalfTurn);
+}
+
+/// Lists, for each minutia in index order, the others nearer than `radius`. It measures each two minutiae
+/// once.
+void collectNearby(MatchSide& side, int radius) {
+    const int count = side.count();
+    if (side.nearby.size() < static_cast<size_t>(count)) side.nearby.resize(count);
+    for (int index = 0; index < count; ++index) side.nearby[index].clear();
+
+    for (int first = 0; first < count; ++first) {
+        NearbyMinutiae& nearFirst = side.nearby[first];
+        for (int second = first + 1; second < count; ++second) {
+            const Point offset = side.offset(first, second);
+            if (!fitsBox(offset, radius)) continue;
+            const int distance = lengthOf(offset);
+            if (distance >= radius) continue;
+            const int bearing = bearingOf(offset);
+            nearFirst.append({.index = static_cast<uint8_t>(second),
+                              .distance = static_cast<uint8_t>(distance),
+                              .bearing = static_cast<uint8_t>(bearing)});
+            side.nearby[second].append({.index = static_cast<uint8_t>(first),
+                                        .distance = static_cast<uint8_t>(distance),
+                                        .bearing = static_cast<uint8_t>(reversedBearing(bearing, offset))});
+        }
     }
-    return candidates;
 }
 
 /// Gives the places that are still free to the nearest candidates that have none.
-void fillWithNearest(Neighbours& chosen, const Candidates& candidates) {
+void fillWithNearest(Chosen& chosen, const NearbyMinutiae& candidates) {
     if (chosen.size() == kMaxNeighbours) return;
     std::bitset<kMaxMinutiae> taken;
-    for (const LocalNbr& neighbour : chosen) taken[neighbour.index] = true;
+    for (const Nearby& neighbour : chosen) taken[neighbour.index] = true;
 
-    BestOf<LocalNbr, kMaxNeighbours> nearest{kMaxNeighbours - chosen.size()};
-    for (const LocalNbr& candidate : candidates) {
-        if (!taken[candidate.index]) nearest.offer(candidate, -candidate.distance);
+    BestOf<Nearby, kMaxNeighbours> nearest{kMaxNeighbours - chosen.size()};
+    for (const Nearby& candidate : candidates) {
+        if (nearest.admits(-candidate.distance) && !taken[candidate.index])
+            nearest.offer(candidate, -candidate.distance);
     }
-    for (const LocalNbr& neighbour : nearest.items()) chosen.append(neighbour);
+    for (const Nearby& neighbour : nearest.items()) chosen.append(neighbour);
 }
 
 /// The two nearest candidates in each of eight sectors, counted from the minutia's own direction.
-Neighbours nearestOfEachSector(const Candidates& candidates, int direction) {
+Chosen nearestOfEachSector(const NearbyMinutiae& candidates, int direction) {
     constexpr int kSectors = 8;
-    std::array<BestOf<LocalNbr, kMaxNeighbours / kSectors>, kSectors> sectors;
-    for (const LocalNbr& candidate : candidates) {
+    std::array<BestOf<Nearby, kMaxNeighbours / kSectors>, kSectors> sectors;
+    for (const Nearby& candidate : candidates) {
         const int sector = directionDifference(candidate.bearing, direction) / (kFullTurn / kSectors);
         sectors[sector].offer(candidate, -candidate.distance);
     }
 
-    Neighbours chosen;
+    Chosen chosen;
     for (const auto& sector : sectors) {
-        for (const LocalNbr& neighbour : sector.items()) chosen.append(neighbour);
+        for (const Nearby& neighbour : sector.items()) chosen.append(neighbour);
     }
     return chosen;
 }
 
-/// Counts the directions and bearings of the kept neighbours from the minutia's own `direction`.
-void countFromOwnDirection(Neighbours& neighbours, int direction) {
-    for (LocalNbr& neighbour : neighbours) {
-        neighbour.direction = static_cast<uint8_t>(directionDifference(neighbour.direction, direction));
-        neighbour.bearing = static_cast<uint8_t>(directionDifference(neighbour.bearing, direction));
+enum class Choice { kSpread, kNearest };
+
+Chosen chooseNeighbours(const NearbyMinutiae& candidates, int direction, Choice choice) {
+    Chosen chosen;
+    if (candidates.size() <= kMaxNeighbours) {
+        for (const Nearby& candidate : candidates) chosen.append(candidate);
+        return chosen;
     }
+    if (choice == Choice::kSpread) chosen = nearestOfEachSector(candidates, direction);
+    fillWithNearest(chosen, candidates);
+    return chosen;
+}
+
+/// A chosen neighbour as minutia `centre` sees it, with its direction and bearing counted from its own.
+LocalNbr describe(const MatchSide& side, int centre, const Nearby& nearby) {
+    const int direction = side.minutia(centre).direction;
+    const FtrMinu& neighbour = side.minutia(nearby.index);
+    return {.index = nearby.index,
+            .direction = static_cast<uint8_t>(directionDifference(neighbour.direction, direction)),
+            .quality = neighbour.quality,
+            .ridgeCount = side.ridgeCounts(centre, nearby.index),
+            .distance = nearby.distance,
+            .bearing = static_cast<uint8_t>(directionDifference(nearby.bearing, direction))};
 }
 
 void weighQualities(MinuLocal& local, int totalQuality) {
@@ -81,22 +113,17 @@ const FtrCore* bestCore(const FtrRecord& record) {
     return best;
 }
 
-enum class Choice { kSpread, kNearest };
-
 void buildStructures(MatchSide& side, int radius, Choice choice) {
     int totalQuality = 0;
     for (const FtrMinu& minutia : side.record.usedMinutiae()) totalQuality += minutia.quality;
     const FtrCore* core = bestCore(side.record);
 
+    collectNearby(side, radius);
     side.locals.assign(side.count(), MinuLocal{});
     for (int index = 0; index < side.count(); ++index) {
         MinuLocal& local = side.locals[index];
-        const Candidates candidates = candidatesAround(side, index, radius);
-        if (choice == Choice::kSpread && candidates.size() > kMaxNeighbours) {
-            local.neighbours = nearestOfEachSector(candidates, side.minutia(index).direction);
-        }
-        fillWithNearest(local.neighbours, candidates);
-        countFromOwnDirection(local.neighbours, side.minutia(index).direction);
+        const Chosen chosen = chooseNeighbours(side.nearby[index], side.minutia(index).direction, choice);
+        for (const Nearby& neighbour : chosen) local.neighbours.append(describe(side, index, neighbour));
 
         local.quality = side.minutia(index).quality;
         weighQualities(local, totalQuality);

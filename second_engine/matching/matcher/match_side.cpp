@@ -1,5 +1,7 @@
 #include "second_engine/matching/matcher/match_side.h"
 
+#include <algorithm>
+
 namespace tevKNL::matcher {
 namespace {
 
@@ -11,10 +13,32 @@ GridSize gridToMatchOn(const FtrHeader& header) {
     return hasGrid ? gridOf(header) : GridSize{gridSideFor(header.height), gridSideFor(header.width)};
 }
 
+template <typename Entry, size_t kCapacity>
+void copyFirst(const std::array<Entry, kCapacity>& from, size_t count, std::array<Entry, kCapacity>& to) {
+    std::copy_n(from.begin(), count, to.begin());
+}
+
 }  // namespace
 
+GridSize cellsInUse(const FtrHeader& header) {
+    const GridSize matched = gridToMatchOn(header);
+    const GridSize stated = gridOf(header);
+    return {std::max(matched.rows, stated.rows), std::max(matched.cols, stated.cols)};
+}
+
+void copyInUse(const FtrRecord& from, FtrRecord& to) {
+    to.header = from.header;
+    to.cores = from.cores;
+    to.deltas = from.deltas;
+    const size_t minutiae = from.usedMinutiae().size();
+    copyFirst(from.minutiae, minutiae, to.minutiae);
+    copyFirst(from.neighbours, minutiae, to.neighbours);
+    const GridSize cells = cellsInUse(from.header);
+    for (int row = 0; row < cells.rows; ++row) copyFirst(from.cells[row], cells.cols, to.cells[row]);
+}
+
 void MatchSide::load(const FtrRecord& source) {
-    record = source;
+    copyInUse(source, record);
     FtrHeader& header = record.header;
     header.coreCount = static_cast<uint8_t>(source.usedCores().size());
     header.deltaCount = static_cast<uint8_t>(source.usedDeltas().size());

@@ -32,6 +32,16 @@ struct LocalNbr {
     uint8_t bearing;
 };
 
+/// Another minutia that lies near enough to one to be its neighbour, with its bearing as it lies in the
+/// record.
+struct Nearby {
+    uint8_t index;
+    uint8_t distance;
+    uint8_t bearing;
+};
+
+using NearbyMinutiae = BoundedList<Nearby, kMaxMinutiae>;
+
 /// Where a minutia sees the core.
 struct CoreBearing {
     int distance = 0;
@@ -51,10 +61,11 @@ struct MinuLocal {
 struct MatchSide {
     FtrRecord record;  ///< Its counts are within its arrays, and every minutia has a direction.
     GridSize grid;
-    PairTable<uint8_t> ridgeCounts;  ///< symmetric; kNoRidgeCount where none is known
-    std::vector<MinuLocal> locals;   ///< one for each minutia
+    PairTable<uint8_t> ridgeCounts;      ///< symmetric; kNoRidgeCount where none is known
+    std::vector<MinuLocal> locals;       ///< one for each minutia
+    std::vector<NearbyMinutiae> nearby;  ///< room for those of each minutia; it grows, and is used again
 
-    /// Takes a copy of any record and makes it safe to compare.
+    /// Takes a copy of any record, as far as `copyInUse` goes, and makes it safe to compare.
     void load(const FtrRecord& source);
 
     [[nodiscard]] int count() const { return record.header.minuCount; }
@@ -63,6 +74,14 @@ struct MatchSide {
     [[nodiscard]] Point offset(int from, int to) const { return position(to) - position(from); }
     [[nodiscard]] bool isPartial() const { return record.header.dataType == kPartialDataType; }
 };
+
+/// The cells that a comparison may read of a record: those of the grid it is matched on and those that its
+/// header states.
+GridSize cellsInUse(const FtrHeader& header);
+
+/// Copies the header of a record, its singular points, the minutiae and neighbour lists that it counts and
+/// its cells in use. The rest of `to` keeps what it held: no step of a comparison reads it.
+void copyInUse(const FtrRecord& from, FtrRecord& to);
 
 /// The rotation that turns the direction of B's minutia into that of A's.
 inline int rotationOf(const MatchSide& a, const MatchSide& b, const WeightedPair& pair) {

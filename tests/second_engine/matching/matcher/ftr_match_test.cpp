@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 
 #include "tests/second_engine/matching/matcher/made_prints.h"
 
@@ -59,6 +60,54 @@ TEST(Matcher, GivesEachPairTheScoreOfAFreshMatcherWhateverItComparedBefore) {
     for (int round = 0; round < 2; ++round) {
         for (size_t i = others.size(); i-- > 0;) EXPECT_EQ(matchOn(reused, a, others[i]), fresh[i]) << i;
         for (size_t i = 0; i < others.size(); ++i) EXPECT_EQ(matchOn(reused, a, others[i]), fresh[i]) << i;
+    }
+}
+
+// A matcher copies only the parts of a record that it reads, so what a larger record left behind must not
+// show.
+TEST(Matcher, GivesRecordsOfAnyGridAndLevelTheScoreOfAFreshMatcher) {
+    const auto detailed = [](FtrRecord record, uint8_t orientation, uint8_t gridSide) {
+        addRidgeCounts(record);
+        addCells(record, orientation);
+        for (const Cell cell : gridOf(record.header).cells())
+            cellIn(record, cell).weight = static_cast<uint8_t>(10 + (cell.row * 7 + cell.col * 13) % 50);
+        record.header.gridRows = std::min(record.header.gridRows, gridSide);
+        record.header.gridCols = std::min(record.header.gridCols, gridSide);
+        return record;
+    };
+    // Some of its minutiae from another finger, so that the score falls short of the top and shows any
+    // change.
+    const auto mixed = [](int keepEvery) {
+        FtrRecord record = madePrint(kShift);
+        const FtrRecord other = madePrint(kShift, 99);
+        for (int index = 0; index < record.header.minuCount; ++index) {
+            if (index % keepEvery != 0) record.minutiae[index] = other.minutiae[index];
+        }
+        return record;
+    };
+    const std::vector<std::pair<FtrRecord, FtrRecord>> pairs = {
+        {detailed(madePrint(), 30, 32), detailed(mixed(2), 30, 32)},
+        {detailed(madePrint(), 30, 32), detailed(mixed(3), 30, 32)},
+        {detailed(madePrint(), 30, 5), detailed(mixed(4), 90, 4)},
+        {detailed(madePrint(), 30, 5), detailed(mixed(5), 90, 4)},
+        {detailed(madePrint(), 30, 6), detailed(mixed(6), 90, 8)},
+        {madePrint(), mixed(4)},
+    };
+    std::vector<Outcome> fresh;
+    std::vector<std::unique_ptr<FreshMatcher>> freshMatchers;  // all alive, so that none inherits memory
+    for (const auto& [a, b] : pairs) {
+        freshMatchers.push_back(std::make_unique<FreshMatcher>());
+        fresh.push_back(matchOn(*freshMatchers.back(), a, b));
+    }
+    EXPECT_GT(fresh[0].score, 3000);
+    EXPECT_LT(fresh[1].score, 3000);
+
+    FreshMatcher reused;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < pairs.size(); ++i)
+            EXPECT_EQ(matchOn(reused, pairs[i].first, pairs[i].second), fresh[i]) << i;
+        for (size_t i = pairs.size(); i-- > 0;)
+            EXPECT_EQ(matchOn(reused, pairs[i].first, pairs[i].second), fresh[i]) << i;
     }
 }
 
