@@ -20,12 +20,6 @@ void copyFirst(const std::array<Entry, kCapacity>& from, size_t count, std::arra
 
 }  // namespace
 
-GridSize cellsInUse(const FtrHeader& header) {
-    const GridSize matched = gridToMatchOn(header);
-    const GridSize stated = gridOf(header);
-    return {std::max(matched.rows, stated.rows), std::max(matched.cols, stated.cols)};
-}
-
 void copyInUse(const FtrRecord& from, FtrRecord& to) {
     to.header = from.header;
     to.cores = from.cores;
@@ -33,8 +27,8 @@ void copyInUse(const FtrRecord& from, FtrRecord& to) {
     const size_t minutiae = from.usedMinutiae().size();
     copyFirst(from.minutiae, minutiae, to.minutiae);
     copyFirst(from.neighbours, minutiae, to.neighbours);
-    const GridSize cells = cellsInUse(from.header);
-    for (int row = 0; row < cells.rows; ++row) copyFirst(from.cells[row], cells.cols, to.cells[row]);
+    // Measures of the overlap read one record's cells over the grid of the other, so all are copied.
+    to.cells = from.cells;
 }
 
 void MatchSide::load(const FtrRecord& source) {

@@ -75,12 +75,8 @@ struct MatchSide {
     [[nodiscard]] bool isPartial() const { return record.header.dataType == kPartialDataType; }
 };
 
-/// The cells that a comparison may read of a record: those of the grid it is matched on and those that its
-/// header states.
-GridSize cellsInUse(const FtrHeader& header);
-
-/// Copies the header of a record, its singular points, the minutiae and neighbour lists that it counts and
-/// its cells in use. The rest of `to` keeps what it held: no step of a comparison reads it.
+/// Copies the header of a record, its singular points and cells, and the minutiae and neighbour lists that
+/// it counts. The rest of `to` keeps what it held: nothing reads past the counts.
 void copyInUse(const FtrRecord& from, FtrRecord& to);
 
 /// The rotation that turns the direction of B's minutia into that of A's.
