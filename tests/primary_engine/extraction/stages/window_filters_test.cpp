@@ -8,9 +8,12 @@
 #include "primary_engine/extraction/stages/grey_filters.h"
 #include "primary_engine/extraction/stages/pixel_codes.h"
 #include "primary_engine/extraction/stages/ridge_density.h"
+#include "tests/primary_engine/extraction/small_image/drawing.h"
 
 namespace primary {
 namespace {
+
+using small_image::drawn;
 
 RowImage randomImage(int width, int height, std::mt19937& random) {
     RowImage image{width, height};
@@ -31,7 +34,7 @@ RowImage randomBinary(int width, int height, std::mt19937& random) {
     return image;
 }
 
-/// Calls `visit(value)` for the pixels of the window of radius `r` around (x, y) that lie in `image`.
+/// Calls `visit(u, v)` for each pixel of the window of radius `r` around (x, y) that lies in `image`.
 template <typename Visit>
 void forWindow(const RowImage& image, int x, int y, int r, Visit visit) {
     for (int v = std::max(y - r, 0); v <= std::min(y + r, image.height() - 1); ++v) {
@@ -49,15 +52,6 @@ int windowMean(const RowImage& image, int x, int y, int r) {
     return sum / count;
 }
 
-template <typename PixelAt>
-RowImage plainly(int width, int height, PixelAt pixelAt) {
-    RowImage image{width, height};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) image[y][x] = static_cast<uint8_t>(pixelAt(x, y));
-    }
-    return image;
-}
-
 constexpr int kRadii[] = {0, 1, 2, 3, 7, 16, 40};
 constexpr std::pair<int, int> kSizes[] = {{23, 17}, {1, 9}, {8, 1}, {2, 2}, {40, 31}};
 
@@ -71,17 +65,17 @@ TEST(WindowFilters, EqualTheirPlainDefinitionsForAnyRadiusAndSize) {
 
             RowImage image = grey;
             boxMean(image, r);
-            EXPECT_EQ(image, plainly(width, height, [&](int x, int y) { return mean(x, y, r); }));
+            EXPECT_EQ(image, drawn(width, height, [&](int x, int y) { return mean(x, y, r); }));
 
             image = grey;
             binarizeLocalMean(image, r);
-            EXPECT_EQ(image, plainly(width, height,
-                                     [&](int x, int y) { return grey[y][x] < mean(x, y, r) ? 0 : 255; }));
+            EXPECT_EQ(image, drawn(width, height,
+                                   [&](int x, int y) { return grey[y][x] < mean(x, y, r) ? 0 : 255; }));
 
             const int large = r + static_cast<int>(random() % 4);
             RowImage out{width, height};
             binarizeTwoWindow(grey, out, r, large);
-            EXPECT_EQ(out, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(out, drawn(width, height, [&](int x, int y) {
                           return grey[y][x] < (mean(x, y, r) + mean(x, y, large)) / 2 ? 0 : 255;
                       }));
 
@@ -90,7 +84,7 @@ TEST(WindowFilters, EqualTheirPlainDefinitionsForAnyRadiusAndSize) {
                 .high = 150, .low = 90, .smallRadius = r, .middleRadius = large, .largeRadius = large + 2};
             image = grey;
             binarizeByDensity(image, density, windows);
-            EXPECT_EQ(image, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(image, drawn(width, height, [&](int x, int y) {
                           const int d = density[y][x];
                           const int radius = d >= 150 ? r : d >= 90 ? large : large + 2;
                           return grey[y][x] < mean(x, y, radius) ? 0 : 255;
@@ -100,7 +94,7 @@ TEST(WindowFilters, EqualTheirPlainDefinitionsForAnyRadiusAndSize) {
             boxMean(target, 4);
             const RowImage means = target;
             contrastStretch(grey, target, r);
-            EXPECT_EQ(target, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(target, drawn(width, height, [&](int x, int y) {
                           int deviation = 0;
                           int count = 0;
                           forWindow(grey, x, y, r, [&](int u, int v) {
@@ -139,7 +133,7 @@ TEST(WindowFilters, TheRidgeDensityAndTheMaskEqualTheirPlainDefinitions) {
             };
             RowImage density = binary;
             ridgeDensityMap(density, field, r);
-            EXPECT_EQ(density, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(density, drawn(width, height, [&](int x, int y) {
                           int foreground = 0;
                           int edges = 0;
                           forWindow(binary, x, y, r, [&](int u, int v) {
@@ -167,7 +161,7 @@ TEST(WindowFilters, TheRidgeDensityAndTheMaskEqualTheirPlainDefinitions) {
             const int mean = foregroundMask(masked, uncertainty, points, r, limit);
             int64_t sum = 0;
             int count = 0;
-            const RowImage expected = plainly(width, height, [&](int x, int y) {
+            const RowImage expected = drawn(width, height, [&](int x, int y) {
                 int reliable = 0;
                 forWindow(uncertainty, x, y, r,
                           [&](int u, int v) { reliable += uncertainty[v][u] < limit ? 1 : 0; });
@@ -197,7 +191,7 @@ TEST(WindowFilters, MaskCorrectionsEqualTheirPlainDefinitions) {
 
             RowImage grown = field;
             dilateForeground(grown);
-            EXPECT_EQ(grown, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(grown, drawn(width, height, [&](int x, int y) {
                           bool anyForeground = false;
                           forWindow(field, x, y, 5,
                                     [&](int u, int v) { anyForeground |= !isBackground(field[v][u]); });
@@ -220,14 +214,14 @@ TEST(WindowFilters, MaskCorrectionsEqualTheirPlainDefinitions) {
             }
             RowImage filled = field;
             fillBackgroundHoles(filled);
-            EXPECT_EQ(filled, plainly(width, height, [&](int x, int y) {
+            EXPECT_EQ(filled, drawn(width, height, [&](int x, int y) {
                           return orientationOf(field[y][x]) | (outside[y][x] != 0 ? kBackgroundBit : 0);
                       }));
         }
     }
 
     // A ring of background around a disc of foreground, with a hole of background in the disc.
-    RowImage field = plainly(40, 40, [](int x, int y) {
+    RowImage field = drawn(40, 40, [](int x, int y) {
         const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
         return d < 16 || d > 225 ? kBackgroundBit | 5 : 5;
     });
@@ -242,12 +236,12 @@ TEST(WindowFilters, MeansAndTheMajorityVoteKeepToTheImage) {
         const RowImage grey = randomImage(width, height, random);
         RowImage image = grey;
         mean3x3(image);
-        EXPECT_EQ(image, plainly(width, height, [&](int x, int y) { return windowMean(grey, x, y, 1); }));
+        EXPECT_EQ(image, drawn(width, height, [&](int x, int y) { return windowMean(grey, x, y, 1); }));
 
         const RowImage binary = randomBinary(width, height, random);
         image = binary;
         majority3x3(image);
-        EXPECT_EQ(image, plainly(width, height, [&](int x, int y) {
+        EXPECT_EQ(image, drawn(width, height, [&](int x, int y) {
                       if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return 255;
                       int sum = 0;
                       forWindow(binary, x, y, 1, [&](int u, int v) { sum += binary[v][u]; });
