@@ -105,14 +105,9 @@ void keepTopHyp(Hypotheses& hypotheses, int places) {
             if (score > 0) scored.append(makePair(b, a, score));
         }
 
-        if (scored.size() <= places) {
-            for (const WeightedPair& pair : scored) row[pair.a].score = static_cast<int16_t>(pair.weight);
-        } else {
-            BestOf<WeightedPair, 31> best{places};
-            for (const WeightedPair& pair : scored) best.offer(pair, pair.weight);
-            for (const WeightedPair& kept : best.items())
-                row[kept.a].score = static_cast<int16_t>(kept.weight);
-        }
+        BestOf<WeightedPair, 31> best{places};
+        for (const WeightedPair& pair : scored) best.offer(pair, pair.weight);
+        for (const WeightedPair& kept : best.items()) row[kept.a].score = static_cast<int16_t>(kept.weight);
         for (const WeightedPair& pair : scored) {
             if (row[pair.a].score > 0) hypotheses.shortlist.push_back(pair);
         }
