@@ -29,8 +29,9 @@ inline int plateauCentre(std::span<const int> votes) {
     return static_cast<int>(first + (end - first) / 2);
 }
 
-/// Turns each hypothesis by up to 10 steps, to where the positions of its neighbours agree best.
-/// The directions of two minutiae alone give the rotation only roughly.
+/// Turns each hypothesis by up to 10 steps, to where the positions of its neighbours agree best. The
+/// directions of two minutiae alone give the rotation only roughly. The first runs at the widest vectors
+/// there are; the second at `width`, which this processor must run.
 void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses);
 void refineRotations(const MatchSide& a, const MatchSide& b, Hypotheses& hypotheses, VectorWidth width);
 
