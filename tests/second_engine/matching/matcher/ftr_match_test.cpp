@@ -63,8 +63,8 @@ TEST(Matcher, GivesEachPairTheScoreOfAFreshMatcherWhateverItComparedBefore) {
     }
 }
 
-// A matcher copies only the parts of a record that it reads, so what a larger record left behind must not
-// show.
+// A matcher copies only the minutiae and neighbour lists that a record counts, so what a larger record left
+// behind must not show.
 TEST(Matcher, GivesRecordsOfAnyGridAndLevelTheScoreOfAFreshMatcher) {
     const auto detailed = [](FtrRecord record, uint8_t orientation, uint8_t gridSide) {
         addRidgeCounts(record);
