@@ -5,8 +5,8 @@
 
 #include "image_library/logic_error.h"
 #include "second_engine/extraction/formats/tpl_c1.h"
+#include "second_engine/matching/engine/flat_scores.h"
 #include "second_engine/matching/engine/session.h"
-#include "second_engine/matching/matcher/match_result.h"
 
 namespace tevKNL {
 namespace {
@@ -29,6 +29,7 @@ int32_t inSession(Open open, Work work) {
     }
 }
 
+/// For the extractions to standard records, which keep the session when they fail.
 int32_t finishExtraction(int32_t engineCode) {
     return engineCode == imgStd::kOk ? TevReleaseThread() : kTevExtractionFailed;
 }
@@ -56,19 +57,36 @@ float engineScore(CTevEngine& engine, const MatchRule& rule, const uint8_t* a, c
     }
 }
 
+/// Gives the engine's score, or the better of both orders where the first is undecided; 0 where the engine
+/// reports an error or the session fails.
 template <class Open>
 int32_t matchInSession(Open open, const MatchRule& rule, const uint8_t* first, const uint8_t* second,
-                       float* score) {
-    *score = 0;
+                       float& best) {
+    best = 0;
     return inSession(open, [&](CTevEngine& engine) {
-        float best = engineScore(engine, rule, first, second);
-        if (best >= rule.undecidedFrom && best <= rule.undecidedTo) {
-            best = std::max(best, engineScore(engine, rule, second, first));
+        float score = engineScore(engine, rule, first, second);
+        if (score >= rule.undecidedFrom && score <= rule.undecidedTo) {
+            score = std::max(score, engineScore(engine, rule, second, first));
         }
-        if (best > kMaxScore - 1) best += 1;  // so that the top score is a full 1
-        *score = best / (kMaxScore + 1);
+        best = score;
         return TevReleaseThread();
     });
+}
+
+template <class Open>
+int32_t unitMatchInSession(Open open, const MatchRule& rule, const uint8_t* first, const uint8_t* second,
+                           float* score) {
+    float best = 0;
+    const int32_t result = matchInSession(open, rule, first, second, best);
+    *score = unitScore(best);
+    return result;
+}
+
+/// The comparison of TevMatchLarge and TevMatchPercent, which return 0 in place of kTevNoSession.
+int32_t largeMatch(const uint8_t* first, const uint8_t* second, float& best) {
+    const int32_t result = matchInSession(sizedSession(kLargeImageSide, kLargeImageSide),
+                                          {&CTevEngine::Match, 0, 6500}, first, second, best);
+    return result == kTevNoSession ? 0 : result;
 }
 
 template <class Open>
@@ -93,7 +111,9 @@ int32_t writeFeaturelessTpl(TplStatus status, uint8_t dataType, uint8_t fingerPo
 
 int32_t TevExtract(int32_t /*unused*/, uint8_t fingerPosition, ImageRows image, uint8_t* out) {
     return inSession(getStandardTevSession, [&](CTevEngine& engine) {
-        return finishExtraction(engine.Extract(image, out, nullptr, fingerPosition, nullptr));
+        const int32_t engineCode = engine.Extract(image, out, nullptr, fingerPosition, nullptr);
+        releaseTevSession();
+        return engineCode == imgStd::kOk ? kTevOk : kTevExtractionFailed;
     });
 }
 
@@ -129,28 +149,29 @@ int32_t TevExtractAnsiSimple(int32_t /*unused*/, uint32_t fingerPosition, uint32
 }
 
 int32_t TevMatch(const uint8_t* first, const uint8_t* second, float* score) {
-    return matchInSession(getTevSession, {&CTevEngine::Match, 3000, 6500}, first, second, score);
+    return unitMatchInSession(getTevSession, {&CTevEngine::Match, 3000, 6500}, first, second, score);
 }
 
 int32_t TevMatchAnsi(const uint8_t* first, const uint8_t* second, float* score) {
-    return matchInSession(sizedSession(kLargeImageSide, kLargeImageSide),
-                          {&CTevEngine::MatchAnsi, 3000, 6500}, first, second, score);
+    return unitMatchInSession(sizedSession(kLargeImageSide, kLargeImageSide),
+                              {&CTevEngine::MatchAnsi, 3000, 6500}, first, second, score);
 }
 
 int32_t TevMatchCompact(const uint8_t* first, const uint8_t* second, float* score) {
-    return matchInSession(getTevSession, {&CTevEngine::MatchCompact, 0, 8000}, first, second, score);
+    return unitMatchInSession(getTevSession, {&CTevEngine::MatchCompact, 0, 8000}, first, second, score);
 }
 
 int32_t TevMatchLarge(const uint8_t* first, const uint8_t* second, float* score) {
-    const int32_t result = matchInSession(sizedSession(kLargeImageSide, kLargeImageSide),
-                                          {&CTevEngine::Match, 0, 6500}, first, second, score);
-    return result == kTevNoSession ? 0 : result;
+    float best = 0;
+    const int32_t result = largeMatch(first, second, best);
+    *score = unitScore(best);
+    return result;
 }
 
 int32_t TevMatchPercent(const uint8_t* first, const uint8_t* second, int32_t /*unused*/, int32_t* percent) {
-    float score = 0;
-    const int32_t result = TevMatchLarge(first, second, &score);
-    *percent = static_cast<int32_t>(score * 100);
+    float best = 0;
+    const int32_t result = largeMatch(first, second, best);
+    *percent = percentScore(best);
     return result;
 }
 
@@ -158,10 +179,7 @@ int32_t TevExtractMatch(ImageRows image, const uint8_t* tpl, float* score) {
     constexpr uint8_t kUnknownFinger = 11;
     *score = 0;
     std::array<uint8_t, kTplCSize> extracted{};
-    if (TevExtract(0, kUnknownFinger, image, extracted.data()) != kTevOk) {
-        releaseTevSession();
-        return kTevNoSession;
-    }
+    if (TevExtract(0, kUnknownFinger, image, extracted.data()) != kTevOk) return kTevNoSession;
     return TevMatch(extracted.data(), tpl, score);
 }
 

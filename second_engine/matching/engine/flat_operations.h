@@ -8,7 +8,8 @@
 /// They return kTevOk, or kTevNoSession when there is no session to be had or memory runs out. An image comes
 /// with its size, or else is 256 x 360 pixels. A side outside 100..2048 throws imgStd::CLogicError 20.
 ///
-/// The session is released afterwards, except by the quality ratings and by an extraction that fails.
+/// The session is released afterwards, except by the quality ratings and by an extraction to a standard
+/// record that fails.
 namespace tevKNL {
 
 constexpr int32_t kTevOk = 1;

@@ -6,6 +6,7 @@
 #include "primary_engine/extraction/formats/standard_records.h"
 #include "second_engine/extraction/formats/foreign_records.h"
 #include "second_engine/matching/engine/compact_card.h"
+#include "second_engine/matching/engine/flat_scores.h"
 #include "second_engine/matching/engine/session.h"
 #include "tests/second_engine/matching/engine/engine_driver.h"
 #include "tests/support/allocations.h"
@@ -147,6 +148,16 @@ TEST_F(FlatOperations, TakeTheBetterOfBothOrdersOnlyForAnUndecidedScore) {
     }
 }
 
+TEST(FlatScores, AreTheEngineScoreOverItsTopWithTheTopAFullOne) {
+    const std::pair<float, int32_t> cases[] = {{0, 0},     {99, 0},    {5300, 53}, {5900, 59},
+                                               {6543, 65}, {6599, 65}, {9998, 99}, {9999, 100}};
+    for (const auto& [engineScore, percent] : cases) {
+        EXPECT_EQ(percentScore(engineScore), percent) << engineScore;
+    }
+    EXPECT_EQ(unitScore(9999), 1);
+    EXPECT_FLOAT_EQ(unitScore(9998), 0.9998F);
+}
+
 TEST_F(FlatOperations, GiveAPercentageAndScoreZeroForWhatCannotBeRead) {
     const Bytes own = nativeOf(touch(1, 1));
     const Bytes stranger = nativeOf(touch(2, 1));
@@ -154,7 +165,12 @@ TEST_F(FlatOperations, GiveAPercentageAndScoreZeroForWhatCannotBeRead) {
     EXPECT_EQ(TevMatchPercent(own.data(), own.data(), 0, &percent), kTevOk);
     EXPECT_EQ(percent, 100);
     TevMatchPercent(own.data(), stranger.data(), 0, &percent);
-    EXPECT_EQ(percent, static_cast<int>(flatScore(TevMatchLarge, own, stranger) * 100));
+    CTevEngine engine;
+    TevArgs preset;
+    applyPresetSized(&engine, &preset, 800, 800);
+    const float undecided = std::max(scoreOf(engine, own, stranger), scoreOf(engine, stranger, own));
+    ASSERT_LE(undecided, 6500);
+    EXPECT_EQ(percent, static_cast<int32_t>(undecided) / 100);
 
     FtrRecord linked = support::recordWith({{1, 1, 0}});
     linked.header.level = kLevelNeighbours;
@@ -209,7 +225,9 @@ TEST_F(FlatOperations, NeverReportAFailedExtractionAsSuccess) {
     float score = 1;
     uint32_t length = 1;
     EXPECT_EQ(TevExtract(0, 0, nullptr, out.data()), kTevExtractionFailed);
+    EXPECT_FALSE(hasSession());
     EXPECT_EQ(TevExtractIso(0, 0, 256, 360, nullptr, out.data()), kTevExtractionFailed);
+    EXPECT_TRUE(hasSession());
     EXPECT_EQ(TevExtractAnsi(0, 0, nullptr, out.data(), 0, 256, 360), kTevExtractionFailed);
     EXPECT_EQ(TevExtractAnsi(0, 0, touch(1, 1), nullptr, 0, 256, 360), 20);
     EXPECT_TRUE(hasSession());
