@@ -67,9 +67,11 @@ struct SingleDump {
 constexpr unsigned kSupplied = kWithEnhPipeline | kFromEnhPipeline;
 constexpr unsigned kAllThree = kFastPipeline | kSupplied;
 
+// None shows an image before the pipeline would take it from the pool: both that are given an enhanced print
+// take m_pTmpImg only to binarise it, and FtrExtractFromEnh takes m_pOrtImg only after thinning, to hold the
+// orientation that it is given.
 constexpr SingleDump kSingleDumps[] = {
     {kWithEnhPipeline, After::kContrast, kEnh, "m_pEnhImgtst.bmp"},
-    {kSupplied, After::kEnhancedImageSupplied, kTmp, "beforeBinarization_m_pTmpImg.bmp"},
     {kWithEnhPipeline, After::kEnhancedImageSupplied, kWid, "beforeBinarization_m_pRdgWid_inImg_Rdg.bmp"},
     {kFromEnhPipeline, After::kEnhancedImageSupplied, kWid, "beforeBinarization_m_pRdgWid_inImg.bmp"},
     {kSupplied, After::kBinarisation, kWid, "Skeleton_before_m_pRdgWid.bmp"},
@@ -79,7 +81,7 @@ constexpr SingleDump kSingleDumps[] = {
     {kSupplied, After::kThinning, kTmp, "Hilditch_m_pTmpImg.bmp"},
     {kSupplied, After::kThinning, kOrg, "Beforelastm_pOrg.bmp"},
     {kSupplied, After::kThinning, kEnh, "Beforelastm_pEnhImg1_0001.bmp"},
-    {kSupplied, After::kThinning, kOrt, "Beforelastm_pOrt_0002.bmp"},
+    {kWithEnhPipeline, After::kThinning, kOrt, "Beforelastm_pOrt_0002.bmp"},
     {kAllThree, After::kRecording, kOrg, "lastm_pOrg.bmp"},
     {kAllThree, After::kRecording, kEnh, "lastm_pEnhImg1_0001.bmp"},
     {kAllThree, After::kRecording, kOrt, "lastm_pOrt_0002.bmp"},

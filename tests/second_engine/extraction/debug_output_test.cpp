@@ -69,14 +69,24 @@ TEST_F(DebugFiles, ThePipelinesWriteTheirImagesOnlyWhileSwitchedOn) {
         EXPECT_EQ(names.back(), "DeleteFalseMinutiea_m_pOrgImg");
 
         run(&CTevFtrExtract::FtrExtractFromEnh, image.data(), orientation.data());
-        EXPECT_THAT(
-            takeImageNames(),
-            testing::ElementsAre("ridgeWidthMap_loop1", "ridgeWidthMap sml", "beforeBinarization_m_pTmpImg",
-                                 "beforeBinarization_m_pRdgWid_inImg", "Skeleton_before_m_pRdgWid",
-                                 "AfterdeleteSmallHolem_pEnhImg", "Skeleton_before_m_pOrgImg",
-                                 "Hilditch_m_pTmpImg", "Beforelastm_pOrg", "Beforelastm_pEnhImg1_0001",
-                                 "Beforelastm_pOrt_0002", "MarkMinutia_pSktImg", "MarkMinutia_m_pMskImg",
-                                 "MarkMinutia_pSkt", "lastm_pOrg", "lastm_pEnhImg1_0001", "lastm_pOrt_0002"));
+        EXPECT_THAT(takeImageNames(),
+                    testing::ElementsAre(
+                        "ridgeWidthMap_loop1", "ridgeWidthMap sml", "beforeBinarization_m_pRdgWid_inImg",
+                        "Skeleton_before_m_pRdgWid", "AfterdeleteSmallHolem_pEnhImg",
+                        "Skeleton_before_m_pOrgImg", "Hilditch_m_pTmpImg", "Beforelastm_pOrg",
+                        "Beforelastm_pEnhImg1_0001", "MarkMinutia_pSktImg", "MarkMinutia_m_pMskImg",
+                        "MarkMinutia_pSkt", "lastm_pOrg", "lastm_pEnhImg1_0001", "lastm_pOrt_0002"));
+
+        run(&CTevFtrExtract::FtrExtractWithEnh, image.data(), orientation.data());
+        EXPECT_THAT(takeImageNames(),
+                    testing::ElementsAre(
+                        "m_pEnhImgtst", "orientationFieldWithQlt_m_pEnhImg", "mask0 sml",
+                        "ZoomImage_m_pShrinkOrt", "ZoomImage_pOrt", "orientationFieldWithQlt_m_pOrtImg",
+                        "ridgeWidthMap_loop1", "ridgeWidthMap sml", "beforeBinarization_m_pRdgWid_inImg_Rdg",
+                        "Skeleton_before_m_pRdgWid", "AfterdeleteSmallHolem_pEnhImg", "Hilditch_m_pTmpImg",
+                        "Beforelastm_pOrg", "Beforelastm_pEnhImg1_0001", "Beforelastm_pOrt_0002",
+                        "MarkMinutia_pSktImg", "MarkMinutia_m_pMskImg", "MarkMinutia_pSkt", "lastm_pOrg",
+                        "lastm_pEnhImg1_0001", "lastm_pOrt_0002"));
     }
     EXPECT_FALSE(DebugOutput::isOn());
     EXPECT_EQ(run(&CTevFtrExtract::FtrExtract), watched);
