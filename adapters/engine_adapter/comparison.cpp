@@ -15,14 +15,13 @@ size_t recordSizeIn(common::ByteSpan stored) {
     return 0;
 }
 
-/// The matcher could not be set up, which says nothing about the finger.
-bool couldNotRun(int score) { return score == primary::kOutOfMemory || score == primary::kComparisonFailed; }
-
 }  // namespace
 
 int scoreRecords(ENGINE_CONTEXT& context, TplRecord first, TplRecord second) {
     return primary::DevAlgVerify(first.payloadArea(), second.payloadArea(), context.AlgHandle.get());
 }
+
+bool couldNotRun(int score) { return score == primary::kOutOfMemory || score == primary::kComparisonFailed; }
 
 HRESULT _AdapterCompareTemplateToCurrentFeatureSet(ENGINE_CONTEXT& context, SensorMode mode,
                                                    common::ByteSpan featureSet, common::ByteSpan stored,

@@ -8,6 +8,9 @@ namespace adapter {
 /// The primary engine's score for two records, or its negative code. The order matters.
 int scoreRecords(ENGINE_CONTEXT& context, TplRecord first, TplRecord second);
 
+/// The matcher could not be set up, which says nothing about the finger.
+bool couldNotRun(int score);
+
 /// Compares one record of the current mode with a stored template of either mode, record by record, and
 /// notes a match in the context.
 ///

@@ -22,15 +22,18 @@ HRESULT _AdapterCreateEnrollmentTemplate(ENGINE_CONTEXT& context, SensorMode mod
     return S_OK;
 }
 
-bool matchesEverySample(ENGINE_CONTEXT& context, TplRecord candidate, SensorMode mode) {
+/// S_OK when the candidate matches every sample so far; WINBIO_E_BAD_CAPTURE when it misses one.
+/// E_OUTOFMEMORY when a comparison could not run: that is no reason to ask for another finger.
+HRESULT matchEverySample(ENGINE_CONTEXT& context, TplRecord candidate, SensorMode mode) {
     const common::ByteSpan samples = context.Enrollment.records();
     for (size_t offset = 0; offset < samples.size(); offset += mode.g_nTplRecordSize) {
         const TplRecord sample{samples.subspan(offset, mode.g_nTplRecordSize)};
         const int score = scoreRecords(context, sample, candidate);
         log(LogLevel::Trace, "_AdapterMergeFeatureSetWithEnrollment DevAlgVerify score: %d", score);
-        if (score < context.MatchThreshold) return false;
+        if (couldNotRun(score)) return E_OUTOFMEMORY;
+        if (score < context.MatchThreshold) return WINBIO_E_BAD_CAPTURE;
     }
-    return true;
+    return S_OK;
 }
 
 HRESULT _AdapterMergeFeatureSetWithEnrollment(ENGINE_CONTEXT& context, SensorMode mode,
@@ -43,9 +46,13 @@ HRESULT _AdapterMergeFeatureSetWithEnrollment(ENGINE_CONTEXT& context, SensorMod
     }
 
     // Two touches of a small sensor need not overlap at all, so only a large one can tell fingers apart here.
-    if (mode == kLargeSensorMode && !matchesEverySample(context, candidate, mode)) {
-        rejectDetail = context.RejectDetail = WINBIO_FP_POOR_QUALITY;
-        return fail(WINBIO_E_BAD_CAPTURE, "DevAlgVerify failed, enroll diffrent finger");
+    if (mode == kLargeSensorMode) {
+        const HRESULT match = matchEverySample(context, candidate, mode);
+        if (match == WINBIO_E_BAD_CAPTURE) {
+            rejectDetail = context.RejectDetail = WINBIO_FP_POOR_QUALITY;
+            return fail(match, "DevAlgVerify failed, enroll diffrent finger");
+        }
+        if (FAILED(match)) return match;
     }
 
     std::ranges::copy(context.FeatureSet.bytes(),

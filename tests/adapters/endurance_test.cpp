@@ -49,9 +49,8 @@ public:
             expect("create", S_OK, [&] { return m_unit.createEnrollment(); });
             for (size_t left = m_unit.sampleHint(); left-- > 0;) {
                 touch(left % 3);
-                expect(
-                    "update", left > 0 ? WINBIO_I_MORE_DATA : S_OK,
-                    [&] { return m_unit.updateEnrollment().result; }, WINBIO_E_BAD_CAPTURE);
+                expect("update", left > 0 ? WINBIO_I_MORE_DATA : S_OK,
+                       [&] { return m_unit.updateEnrollment().result; });
             }
         };
         const auto detach = [&] { watched([&] { return m_unit.detach(); }); };
@@ -157,6 +156,36 @@ protected:
 TEST_F(WatchedMemory, ALargeSensorSurvivesEachAllocationFailing) { failEachAllocationOfALifetime(200, 200); }
 
 TEST_F(WatchedMemory, ASmallSensorSurvivesEachAllocationFailing) { failEachAllocationOfALifetime(144, 144); }
+
+TEST_F(WatchedMemory, AnEnrolmentShortOfMemoryToCompareItsSamplesAsksForNoOtherFinger) {
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 360;
+    host::BiometricUnit unit{library.slots(), kWidth, kHeight};
+    const auto touch = [&](int impression) {
+        const host::Print print = host::syntheticPrint(1, impression, kWidth, kHeight);
+        ASSERT_EQ(unit.acceptSample(host::captureSample(print)).result, S_OK);
+    };
+    ASSERT_EQ(unit.attach(), S_OK);
+    ASSERT_EQ(unit.createEnrollment(), S_OK);
+    touch(1);
+    ASSERT_EQ(unit.updateEnrollment().result, WINBIO_I_MORE_DATA);
+
+    touch(2);
+    const auto expectNothingChanged = [&](const Answer& update) {
+        EXPECT_EQ(update.result, E_OUTOFMEMORY);
+        const Answer status = unit.enrollmentStatus();
+        EXPECT_EQ(status.result, WINBIO_I_MORE_DATA);
+        for (const Answer& answer : {update, status}) EXPECT_EQ(answer.rejectDetail, 0U);
+    };
+    const size_t allocations =
+        support::failEachAllocation([&] { return unit.updateEnrollment(); }, expectNothingChanged);
+    EXPECT_GT(allocations, 0U) << "the first comparison of a context sets up the matcher";
+    EXPECT_EQ(unit.enrollmentStatus().result, WINBIO_I_MORE_DATA);
+    touch(3);
+    EXPECT_EQ(unit.updateEnrollment().result, S_OK) << "the failed updates added nothing";
+    ASSERT_EQ(unit.commitEnrollment(identityOf("ann")), S_OK);
+    EXPECT_EQ(unit.storage.records.at(0).templateBlob.size(), 1536U);
+}
 
 TEST_F(WatchedMemory, AnAttachShortOfMemoryHasAskedTheSensorFirst) {
     host::BiometricUnit small{library.slots(), 160, 160};
