@@ -3,8 +3,11 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <deque>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "image_library/logic_error.h"
 
@@ -46,45 +49,79 @@ constexpr std::array<Caption, kFieldCount> kCaptions = {{
     {"Min minu num:      "},
 }};
 
-/// A text as the words between its white space.
+/// Many times what the writer's own text needs. A longer word, or more letters and white space before the
+/// last number, is refused rather than read on: a file may be huge or never end.
+constexpr size_t kMostLettersInAWord = 256;
+constexpr size_t kMostLettersInAText = 8 * 1024;
+
+/// A text as the words between its white space, read from its stream only as far as they are asked for.
 class WordReader {
 public:
-    explicit WordReader(std::string_view text) : m_rest{text} {}
+    explicit WordReader(std::istream& in) : m_in{in} {}
 
     /// Passes over `phrase` if its words come next, and else over one word.
     void skip(std::string_view phrase) {
-        WordReader expected{phrase};
-        WordReader ahead = *this;
-        for (std::string_view word = expected.next(); !word.empty(); word = expected.next()) {
-            if (ahead.next() != word) {
+        std::istringstream phraseText{std::string{phrase}};
+        WordReader expected{phraseText};
+        size_t matched = 0;
+        for (std::string word = expected.next(); !word.empty(); word = expected.next()) {
+            if (ahead(matched) != word) {
                 next();
                 return;
             }
+            ++matched;
         }
-        *this = ahead;
+        for (; matched > 0; --matched) next();
     }
 
     uint32_t number() {
-        const std::string_view word = next();
+        const std::string word = next();
         const char* end = word.data() + word.size();
         uint32_t value = 0;
         const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
-        if (parsed.ec != std::errc{} || parsed.ptr != end)
-            imgStd::throwEngineError(imgStd::kInvalidParameter, " ");
+        if (parsed.ec != std::errc{} || parsed.ptr != end) refuse();
         return value;
     }
 
 private:
+    using Traits = std::istream::traits_type;
+
+    [[noreturn]] static void refuse() { imgStd::throwEngineError(imgStd::kInvalidParameter, " "); }
+
     /// Empty at the end of the text.
-    std::string_view next() {
-        constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-        m_rest.remove_prefix(std::min(m_rest.find_first_not_of(kWhiteSpace), m_rest.size()));
-        const std::string_view word = m_rest.substr(0, m_rest.find_first_of(kWhiteSpace));
-        m_rest.remove_prefix(word.size());
+    std::string next() {
+        ahead(0);
+        std::string word = std::move(m_ahead.front());
+        m_ahead.pop_front();
         return word;
     }
 
-    std::string_view m_rest;
+    /// The word `index` places on, which is empty past the end of the text.
+    const std::string& ahead(size_t index) {
+        while (m_ahead.size() <= index) m_ahead.push_back(read());
+        return m_ahead[index];
+    }
+
+    /// The next word of the stream, empty at its end. The white space after it stays unread, so that
+    /// nothing past the last number is taken.
+    std::string read() {
+        constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+        std::string word;
+        for (int letter = m_in.peek(); letter != Traits::eof(); letter = m_in.peek()) {
+            const bool isWhite = kWhiteSpace.find(Traits::to_char_type(letter)) != std::string_view::npos;
+            if (isWhite && !word.empty()) break;
+            if (++m_taken > kMostLettersInAText) refuse();
+            m_in.get();
+            if (isWhite) continue;
+            if (word.size() == kMostLettersInAWord) refuse();
+            word += Traits::to_char_type(letter);
+        }
+        return word;
+    }
+
+    std::istream& m_in;
+    size_t m_taken = 0;
+    std::deque<std::string> m_ahead;
 };
 
 }  // namespace
@@ -109,10 +146,7 @@ void writeArgsText(const TevArgs& args, std::ostream& out) {
 }
 
 TevArgs readArgsText(std::istream& in) {
-    std::string text;
-    for (char letter = 0; in.get(letter);) text += letter;
-
-    WordReader words{text};
+    WordReader words{in};
     Fields fields{};
     for (size_t i = 0; i < kFieldCount; ++i) {
         words.skip(kCaptions[i].sectionHeader);

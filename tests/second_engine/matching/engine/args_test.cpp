@@ -1,8 +1,11 @@
 #include <bit>
 #include <fstream>
+#include <sstream>
+#include <streambuf>
 
 #include "common/byte_writer.h"
 #include "host/files.h"
+#include "second_engine/matching/engine/args_file.h"
 #include "tests/second_engine/matching/engine/engine_driver.h"
 #include "tests/support/temp_folder.h"
 
@@ -154,6 +157,75 @@ TEST_F(ArgsFiles, InTextMayHaveOneWordForEachCaptionButNeedEveryNumber) {
     }
     EXPECT_EQ(loadText(allButLast + "5"), 0);
     EXPECT_EQ(argsOf(m_engine), with(kGiven, 16, 60));
+}
+
+/// What writeArgsText writes for `fields`, up to and including the last number.
+std::string textOf(const Fields& fields) {
+    std::ostringstream out;
+    writeArgsText(std::bit_cast<TevArgs>(fields), out);
+    std::string text = out.str();
+    text.pop_back();
+    return text;
+}
+
+TEST_F(ArgsFiles, InTextAllowAWordOf256LettersAnd8KiBUpToTheLastNumber) {
+    const std::string text = textOf(kGiven);
+    const auto withHeader = [&](size_t letters) {
+        std::string changed = text;
+        const std::string_view header = "[FEATURE EXTRACTION ARGUMENTS]";
+        return changed.replace(changed.find(header), header.size(), std::string(letters, 'F'));
+    };
+    const auto afterBlanks = [&](size_t total) { return std::string(total - text.size(), ' ') + text; };
+    EXPECT_EQ(loadText(withHeader(256)), 0);
+    EXPECT_EQ(loadText(withHeader(257)), 20);
+    EXPECT_EQ(loadText(afterBlanks(8 * 1024)), 0);
+    EXPECT_EQ(loadText(afterBlanks(8 * 1024 + 1)), 20);
+}
+
+/// `start`, and then `filler` until `length` letters in all have been given. It counts what it gives.
+class LongText : public std::streambuf {
+public:
+    LongText(std::string start, char filler, size_t length)
+        : m_start{std::move(start)}, m_filler{filler}, m_length{length} {}
+
+    [[nodiscard]] size_t given() const { return m_given; }
+
+protected:
+    int_type underflow() override {
+        if (m_given == m_length) return traits_type::eof();
+        return traits_type::to_int_type(m_given < m_start.size() ? m_start[m_given] : m_filler);
+    }
+
+    int_type uflow() override {
+        const int_type letter = underflow();
+        if (letter != traits_type::eof()) ++m_given;
+        return letter;
+    }
+
+private:
+    std::string m_start;
+    char m_filler;
+    size_t m_length;
+    size_t m_given = 0;
+};
+
+// A megabyte stands for a stream without end: reading it all would already be the fault.
+TEST(ArgsText, AreReadNoFurtherThanTheirLastNumberOrTheirBounds) {
+    constexpr size_t kLength = size_t{1} << 20;
+    const std::string text = textOf(kGiven);
+    LongText trailed{text + '\n', 'x', kLength};
+    std::istream trailedIn{&trailed};
+    EXPECT_EQ(std::bit_cast<Fields>(readArgsText(trailedIn)), kGiven);
+    EXPECT_LE(trailed.given(), text.size() + 1);
+
+    // The bound, and the letter that crosses it.
+    for (const auto& [filler, mostGiven] :
+         {std::pair{' ', size_t{8 * 1024 + 1}}, std::pair{'x', size_t{256 + 1}}}) {
+        LongText endless{"", filler, kLength};
+        std::istream in{&endless};
+        EXPECT_EQ(codeThrownBy([&] { readArgsText(in); }), 20) << filler;
+        EXPECT_LE(endless.given(), mostGiven) << filler;
+    }
 }
 
 TEST_F(ArgsFiles, ThatCannotBeOpenedOrWrittenGive19) {
