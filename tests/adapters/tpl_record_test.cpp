@@ -57,9 +57,12 @@ TEST(TplRecord, CutsALongPayloadAndNoticesDamage) {
 }
 
 TEST(TplRecord, IsClosedByTheDvbS2Crc) {
-    const std::string_view abc = "abc";
-    EXPECT_EQ(tplRecordCrc8({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()}), 0x5A);
-    EXPECT_EQ(tplRecordCrc8({}), 0);
+    const auto crcOf = [](std::string_view text) {
+        return tplRecordCrc8({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    };
+    EXPECT_EQ(crcOf("123456789"), 0xBC);
+    EXPECT_EQ(crcOf("abc"), 0x5A);
+    EXPECT_EQ(crcOf(""), 0);
 }
 
 }  // namespace
