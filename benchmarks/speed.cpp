@@ -47,20 +47,21 @@ void extraction(State& state, MakeEngine make, const Prints& prints) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert};
 }
 
-/// Each template against each in turn, so mostly strangers.
+/// Each template against each other one in turn, so mostly strangers, and never against itself.
 void comparison(State& state, MakeEngine make, const Prints& prints) {
     const auto engine = make();
     std::vector<Bytes> templates;
     for (const Print& print : prints) {
         if (Bytes tpl = engine->extract(print).tpl; !tpl.empty()) templates.push_back(std::move(tpl));
     }
-    if (templates.empty()) return state.SkipWithError("this engine made no template of these prints");
+    if (templates.size() < 2) return state.SkipWithError("this engine made fewer than two templates");
 
     const size_t count = templates.size();
     size_t next = 0;
     for ([[maybe_unused]] auto iteration : state) {
-        benchmark::DoNotOptimize(
-            engine->score(templates[next % count], templates[(next + next / count) % count]));
+        const size_t first = next % count;
+        const size_t offset = 1 + next / count % (count - 1);
+        benchmark::DoNotOptimize(engine->score(templates[first], templates[(first + offset) % count]));
         ++next;
     }
 }
