@@ -168,9 +168,9 @@ TEST_F(FlatOperations, GiveAPercentageAndScoreZeroForWhatCannotBeRead) {
     CTevEngine engine;
     TevArgs preset;
     applyPresetSized(&engine, &preset, 800, 800);
-    const float undecided = std::max(scoreOf(engine, own, stranger), scoreOf(engine, stranger, own));
-    ASSERT_LE(undecided, 6500);
-    EXPECT_EQ(percent, static_cast<int32_t>(undecided) / 100);
+    const float better = std::max(scoreOf(engine, own, stranger), scoreOf(engine, stranger, own));
+    ASSERT_LE(better, 6500) << "a stranger's score is taken both ways";
+    EXPECT_EQ(percent, static_cast<int32_t>(better) / 100);
 
     FtrRecord linked = support::recordWith({{1, 1, 0}});
     linked.header.level = kLevelNeighbours;
